@@ -1,0 +1,6 @@
+#include "carddef/cardproc.h"
+
+CardProcClass::CardProcClass(CardProcHost &host)
+    : m_host(host)
+{
+}
