@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
-
-class QWidget;
+#include <QWidget>
 
 namespace platform {
 
@@ -29,7 +29,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Entry { QWidget *control; QRect rect; Qt::Edges anchors; };
+    // A control deleted before the container is dropped at the next update.
+    struct Entry { QPointer<QWidget> control; QRect rect; Qt::Edges anchors; };
+
+    void apply(const Entry &entry) const;
+
     QWidget *m_container;
     QSize m_designSize;
     QList<Entry> m_entries;

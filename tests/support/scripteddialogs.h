@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QPointer>
+#include <QQueue>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// Stands in for every dialog of the program: records each request and answers
+// it from a script. It installs itself on construction and puts the Qt dialogs
+// back on destruction (if it is still the one installed).
+class ScriptedDialogs : public platform::Dialogs
+{
+public:
+    struct Request
+    {
+        QString kind;                       // "message", "confirm", "save" or "open"
+        QPointer<QWidget> parent;           // nullptr for "open" and parentless boxes
+        bool hadParent = false;             // a parent was given (it may be gone by now)
+        QString text;                       // the message text ("message" only)
+        platform::ConfirmRequest confirm;   // "confirm" only
+        platform::FileRequest file;         // "save" and "open" only
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+    // Answers for the next confirmations, in order; when none is left: Cancel.
+    void queueConfirm(platform::ConfirmAnswer answer);
+    // Answers for the next save and open dialogs (one queue for both), in
+    // order; the empty text, also when none is left, is a cancelled dialog.
+    void queuePath(const QString &path);
+    // Runs at each request, after it is recorded and before it is answered,
+    // as if the user acted while the dialog is open. It may queue answers.
+    void setOnRequest(std::function<void(const Request &)> callback);
+
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requests(const QString &kind) const;
+    // The texts of the message boxes, in order.
+    QStringList messages() const;
+    void clear();   // forgets the requests and the queued answers
+
+    void message(QWidget *parent, const QString &text) override;
+    platform::ConfirmAnswer confirm(QWidget *parent, const platform::ConfirmRequest &request) override;
+    QString saveFile(QWidget *parent, const platform::FileRequest &request) override;
+    QString openFile(const platform::FileRequest &request) override;
+
+private:
+    void record(Request request);
+    QString nextPath();
+
+    QList<Request> m_requests;
+    QQueue<platform::ConfirmAnswer> m_confirmAnswers;
+    QQueue<QString> m_paths;
+    std::function<void(const Request &)> m_onRequest;
+};
