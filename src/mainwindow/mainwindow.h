@@ -187,6 +187,8 @@ private:
     platform::AnchoredPlacement *m_placement = nullptr;
 
     QString m_dataViewText;
+    // The debug log's text with its CRs; logArea only displays it.
+    QString m_logText;
 
     // ---- state of the read under way (reader/) ----
     bool m_reading = false;

@@ -4,10 +4,8 @@
 
 void mainWindow::clearDataButton_Action() {}
 void mainWindow::saveAsButton_Action() {}
-void mainWindow::debugLogFileOutButton_Action() {}
 bool mainWindow::_saveAsItem_Action() { return true; }
 bool mainWindow::_clearDataMenu_Action() { return true; }
-bool mainWindow::_changeDebugMode_Action() { return true; }
 void mainWindow::saveDataViewArea() {}
 void mainWindow::loadDataViewArea() {}
 void mainWindow::doSaveAsData() {}
@@ -17,6 +15,3 @@ void mainWindow::doClearData() {}
 void mainWindow::showCardsInLabel() {}
 void mainWindow::setDataViewText(const QString &text) { m_dataViewText = text; }
 void mainWindow::appendReadDataLine(const QString &line) { m_dataViewText += line + QLatin1Char('\r'); }
-void mainWindow::logView(const QString &) {}
-void mainWindow::doChangeDebugMode() {}
-void mainWindow::doSaveDebugLog() {}
