@@ -1,17 +1,99 @@
 #pragma once
 
+#include "carddef/bufftextstreem.h"
+#include "carddef/carddefinition.h"
+#include "carddef/carddefinitionsfile.h"
 #include "carddef/cardprochost.h"
+#include "carddef/columnplan.h"
+#include "carddef/markdecoding.h"
 
 #include <QString>
 #include <QStringList>
 
-// The card definition processor: holds the definitions in use and turns card
-// data into lines. The full interface follows shortly.
+namespace platform {
+class IoError;
+}
+
+// The card definition processor: the definition slots and their file, the
+// current definition and its column plan, and the decoding of one card. The
+// rules themselves live in columnplan.h and markdecoding.h; the methods here
+// bind them to the slots and to the main window's state (through the host).
 class CardProcClass
 {
 public:
+    static constexpr int kSlotCount = carddef::kSlotCount;
+
     explicit CardProcClass(CardProcHost &host);
 
+    // ---- method table ----
+
+    // Makes the definition selected in the card pop-up the current one and
+    // compiles its column plan. With no row selected the plan is empty.
+    void resetCardDefinition();
+    // Refills the card pop-up with the definitions in use and selects row
+    // cdaCardTypeNumb (row 0 when that is no row); does not run the pop-up's
+    // selection-changed handler and does not change cdaCardTypeNumb.
+    void setupCardListPopup();
+    // Reads the card definitions file into the slots after the built-ins.
+    // False when there is no file; throws platform::IoError when it exists but
+    // cannot be read.
+    bool loadCardDefinitions();
+    // Rewrites the card definitions file atomically (a failed write leaves the
+    // previous file and throws platform::IoError). Throws IoError without
+    // writing while saves are refused (see saveRefused()).
+    void saveCardDefinitions();
+    // The read-data line of the card data last given to buffStr.setText;
+    // consumes it and adds the card's multiple marks to the host's counters.
+    QString getCertainString();
+    // Sets the processor up at start: built-ins, the stored definitions (or a
+    // new file when there is none), the card pop-up. On a file or folder
+    // failure it still leaves the built-ins in place and the pop-up filled,
+    // then throws platform::IoError for the caller to report: run it inside
+    // its own runGuarded and go on with resetCardDefinition either way.
+    void initCardDefinition();
+    // cdaCardTypeNumb = the pop-up's selected row; copies fields 0..7 of that
+    // slot into oneCardDef (nothing when no row is selected).
+    void getOneCardDef();
+    // Writes the three built-in definitions into slots 0..2; returns 3.
+    int defaultCardDefinitions();
+    QString detectOneClm(const QString &columnText, const QString &columnType);
+    QString posiChar(qsizetype row) const;
+    int charToIndensity(const QString &c) const;
+    int charToRowPositionNum(const QString &c) const;
+    QString onlyValidCharactors(const QString &s, const QString &valid) const;
+
+    // ---- slots and plan ----
+
+    // Slot i, 0..40; another index throws std::out_of_range.
+    cardDefinitionClass &cda(int i);
+    const cardDefinitionClass &cda(int i) const;
+    // Plan entry i; "" beyond the plan.
+    QString clmType(qsizetype i) const { return m_plan.typeAt(i); }
+    QString clmPostChar(qsizetype i) const { return m_plan.postCharAt(i); }
+    const carddef::ColumnPlan &columnPlan() const { return m_plan; }
+
+    // True when the card definitions file could not be read (or its folder
+    // could not be had) at start: saves are then refused for the rest of the
+    // run so that the unread file is never overwritten.
+    bool saveRefused() const { return !m_saveRefusalReason.isEmpty(); }
+
+    // ---- properties ----
+    QString cardType;          // name of the current definition
+    QString cardDefFile;       // absolute path of the card definitions file; "" until set up
+    qint64 cdaCardTypeNumb = 0; // slot of the current definition; -1 when none selected
+    bool onlyOneMark = false;  // the option as it stood at the last compilation
+    buffTextStreemClass buffStr;
+    bool cardMultiMark = false;
+    cardDefinitionClass oneCardDef; // fields 0..7 of the current definition
+
 private:
+    carddef::DecodeSettings currentDecodeSettings() const;
+    void refuseSaves(const platform::IoError &cause, const QString &why);
+
     CardProcHost &m_host;
+    carddef::ColumnPlan m_plan;
+    carddef::DefinitionSlots m_cda;
+    int m_saveRefusalNumber = 0;
+    QString m_saveRefusalSubject;
+    QString m_saveRefusalReason;
 };

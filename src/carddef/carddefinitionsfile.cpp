@@ -1,0 +1,31 @@
+#include "carddef/carddefinitionsfile.h"
+
+namespace carddef {
+
+int definitionsInUse(const DefinitionSlots &definitions)
+{
+    int count = 0;
+    while (count < kSlotCount && !definitions[static_cast<std::size_t>(count)].str(0).isEmpty())
+        ++count;
+    return count;
+}
+
+QStringList cardDefinitionsFileLines(qint64 currentIndex, const DefinitionSlots &definitions)
+{
+    QStringList lines;
+    lines << kCardDefinitionsHeader.toString() << QString::number(currentIndex);
+    while (lines.size() < kCardDefinitionsHeaderLines)
+        lines << QString();
+
+    // The built-ins are laid down afresh at every start, so only the definitions after
+    // them are stored. Their flag is not consulted: an imported definition may
+    // carry "prepared" and must still survive a restart.
+    const int last = std::min(definitionsInUse(definitions) - 1, kLastStoredSlot);
+    for (int i = kFirstUserSlot; i <= last; ++i) {
+        for (int k = 0; k < cardDefinitionClass::kFieldCount; ++k)
+            lines << definitions[static_cast<std::size_t>(i)].str(k);
+    }
+    return lines;
+}
+
+} // namespace carddef
