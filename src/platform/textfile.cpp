@@ -101,11 +101,15 @@ TextFileReader::TextFileReader(const QString &path)
     m_lines = text.split(QLatin1Char(lineEnding));
     // The ending of the last line leaves an empty piece behind it; a last line
     // without an ending is still a line.
-    if (m_lines.last().isEmpty())
+    const bool lastEnded = m_lines.last().isEmpty();
+    if (lastEnded)
         m_lines.removeLast();
-    for (QString &line : m_lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // A CR belongs to the ending only right before LF; elsewhere, as in the
+    // CR-separated read data, it is part of the text.
+    const qsizetype ended = lastEnded ? m_lines.size() : m_lines.size() - 1;
+    for (qsizetype i = 0; i < ended; ++i) {
+        if (m_lines[i].endsWith(QLatin1Char('\r')))
+            m_lines[i].chop(1);
     }
 }
 

@@ -1,0 +1,545 @@
+#include "platform/anchoredplacement.h"
+#include "platform/clickablelabel.h"
+#include "platform/ioerror.h"
+#include "platform/leadingnumber.h"
+#include "platform/specialfolders.h"
+#include "platform/textfile.h"
+#include "platform/updownarrows.h"
+#include "platform/yieldevents.h"
+
+#include "support/scripteddialogs.h"
+#include "support/tempfolders.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <limits>
+#include <stdexcept>
+
+using namespace platform;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Lowers the process's file size limit so that writes past it fail with EFBIG,
+// a write failure that even root meets. The limit and the signal are put back
+// on destruction.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A widget that notes the presses that reach it.
+class PressCatcher : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leadingNumber_data();
+    void leadingNumber();
+
+    void writeExactBytes_data();
+    void writeExactBytes();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+
+    void readLines_data();
+    void readLines();
+    void readWholeKeepsText_data();
+    void readWholeKeepsText();
+    void unreadableFileIsError_data();
+    void unreadableFileIsError();
+
+    void yieldHandlesEventsForItsTime();
+    void yieldZeroHandlesPendingEvents();
+    void nestedYieldReturns();
+
+    void runGuardedShowsOneMessage_data();
+    void runGuardedShowsOneMessage();
+    void runGuardedReportsFailedWrite();
+
+    void anchoredPlacement_data();
+    void anchoredPlacement();
+    void anchoredPlacementSurvivesDeletedControl();
+
+    void upDownArrowsEmitAndTakeNoFocus();
+    void clickableLabelReportsAndPassesPress();
+
+    void tempFoldersOverrideAndRestore();
+};
+
+void TestPlatform::leadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("expected");
+
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+
+    QTest::newRow("plain") << "42" << qint64(42);
+    QTest::newRow("fraction truncated") << "7.9" << qint64(7);
+    QTest::newRow("negative fraction toward zero") << "-3.7" << qint64(-3);
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("no digits") << "abc" << qint64(0);
+    QTest::newRow("trailing text") << "12abc" << qint64(12);
+    QTest::newRow("leading blanks") << " \t 15" << qint64(15);
+    QTest::newRow("blank inside stops") << "1 2" << qint64(1);
+    QTest::newRow("plus sign") << "+5" << qint64(5);
+    QTest::newRow("sign alone") << "-" << qint64(0);
+    QTest::newRow("blank after sign") << "- 5" << qint64(0);
+    QTest::newRow("two signs") << "--5" << qint64(0);
+    QTest::newRow("leading zeros") << "007" << qint64(7);
+    QTest::newRow("wide digits are not digits") << "\uFF11\uFF12" << qint64(0);
+    QTest::newRow("largest") << "9223372036854775807" << max;
+    QTest::newRow("one past largest") << "9223372036854775808" << max;
+    QTest::newRow("far too large") << "99999999999999999999" << max;
+    QTest::newRow("lowest") << "-9223372036854775808" << min;
+    QTest::newRow("one past lowest") << "-9223372036854775809" << min;
+    QTest::newRow("far too low") << "-99999999999999999999" << min;
+}
+
+void TestPlatform::leadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, expected);
+    QCOMPARE(platform::leadingNumber(text), expected);
+}
+
+void TestPlatform::writeExactBytes_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QStringList>("lines");   // for writeWhole: one entry, the text
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("lines") << false << QStringList{"a", "\u00FC", ""}
+                           << QByteArray("a\n\xC3\xBC\n\n");
+    QTest::newRow("no lines") << false << QStringList{} << QByteArray();
+    QTest::newRow("line keeps its CR") << false << QStringList{"x\r"} << QByteArray("x\r\n");
+    QTest::newRow("whole") << true << QStringList{"x\ry\r"} << QByteArray("x\ry\r\n");
+    QTest::newRow("whole empty") << true << QStringList{""} << QByteArray("\n");
+    QTest::newRow("whole japanese") << true << QStringList{"\u8aad\u53d6"}
+                                    << QByteArray("\xE8\xAA\xAD\xE5\x8F\x96\n");
+}
+
+void TestPlatform::writeExactBytes()
+{
+    QFETCH(bool, whole);
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    // A longer old file must be replaced, not overwritten in place.
+    writeBytes(path, QByteArray(200, 'z'));
+
+    if (whole)
+        TextFile::writeWhole(path, lines.value(0));
+    else
+        TextFile::writeLines(path, lines);
+
+    QCOMPARE(readBytes(path), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});
+}
+
+void TestPlatform::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("write fails part way") << "size limit";
+    QTest::newRow("target is a folder") << "folder";
+    QTest::newRow("parent is a file") << "parent file";
+}
+
+void TestPlatform::failedWriteKeepsOldFile()
+{
+    QFETCH(QString, how);
+    static constexpr rlim_t limit = 4096;
+    const QByteArray old("old line\r\nsecond\n\xE3\x81\x82");
+
+    QTemporaryDir dir;
+    QString path = dir.filePath("data.txt");
+    QString keptFile = path;
+    if (how == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("data.txt"));
+        keptFile = dir.filePath("data.txt/inside.txt");
+    } else if (how == "parent file") {
+        keptFile = dir.filePath("plain");
+        path = keptFile + "/data.txt";
+    }
+    writeBytes(keptFile, old);
+
+    bool thrown = false;
+    try {
+        FileSizeLimit fileSizeLimit(how == "size limit" ? limit : RLIM_INFINITY);
+        TextFile::writeWhole(path, QString(limit * 4, QLatin1Char('n')));
+    } catch (const IoError &error) {
+        thrown = true;
+        QCOMPARE(error.subject(), QFileInfo(path).absoluteFilePath());
+        QVERIFY(!error.reason().isEmpty());
+        QVERIFY(error.message().startsWith(error.subject() + ": "));
+    }
+    QVERIFY(thrown);
+    QCOMPARE(readBytes(keptFile), old);
+    // Nothing half-written is left beside it.
+    const QStringList expectedEntries = how == "parent file" ? QStringList{"plain"}
+                                                             : QStringList{"data.txt"};
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             expectedEntries);
+}
+
+void TestPlatform::readLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("ended lines") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("last line unended") << QByteArray("a\nb") << QStringList{"a", "b"};
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("lone CR stays inside") << QByteArray("a\rb\r\nc\r") << QStringList{"a\rb", "c\r"};
+    QTest::newRow("one empty line") << QByteArray("\n") << QStringList{""};
+    QTest::newRow("empty line between") << QByteArray("a\n\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("UTF-8") << QByteArray("\xE3\x81\x82\n") << QStringList{"\u3042"};
+    QTest::newRow("byte-order mark skipped") << QByteArray("\xEF\xBB\xBFx\n") << QStringList{"x"};
+}
+
+void TestPlatform::readLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeBytes(path, bytes);
+
+    TextFileReader reader(path);
+    QStringList read;
+    while (!reader.atEnd())
+        read.append(reader.readLine());
+    QCOMPARE(read, lines);
+    // Past the end: the empty text, as often as asked.
+    QCOMPARE(reader.readLine(), QString());
+    QCOMPARE(reader.readLine(), QString());
+    QVERIFY(reader.atEnd());
+}
+
+void TestPlatform::readWholeKeepsText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("CR separated records") << QByteArray("a\rb\r\n") << "a\rb\r\n";
+    QTest::newRow("CR LF kept") << QByteArray("x\r\ny") << "x\r\ny";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("UTF-8") << QByteArray("\xE8\xAA\xAD") << "\u8aad";
+}
+
+void TestPlatform::readWholeKeepsText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeBytes(path, bytes);
+    QCOMPARE(TextFile::readWhole(path), text);
+}
+
+void TestPlatform::unreadableFileIsError_data()
+{
+    QTest::addColumn<bool>("folder");
+    // Permission bits do not stop root, so a folder stands for an entry that
+    // exists but cannot be read as a file.
+    QTest::newRow("exists but is a folder") << true;
+    QTest::newRow("missing") << false;
+}
+
+void TestPlatform::unreadableFileIsError()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("entry");
+    if (folder)
+        QVERIFY(QDir(dir.path()).mkdir("entry"));
+
+    QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path));
+    QVERIFY_THROWS_EXCEPTION(IoError, TextFileReader{path});
+    try {
+        TextFileReader reader(path);
+    } catch (const IoError &error) {
+        QVERIFY(error.message().contains(path));
+    }
+}
+
+void TestPlatform::yieldHandlesEventsForItsTime()
+{
+    static constexpr int waitMs = 10;
+    bool fired = false;
+    QTimer::singleShot(1, [&fired] { fired = true; });
+
+    QElapsedTimer clock;
+    clock.start();
+    yieldEvents(waitMs);
+    const qint64 elapsed = clock.elapsed();
+
+    QVERIFY(fired);
+    QVERIFY2(elapsed >= waitMs, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+}
+
+void TestPlatform::yieldZeroHandlesPendingEvents()
+{
+    bool handled = false;
+    QMetaObject::invokeMethod(this, [&handled] { handled = true; }, Qt::QueuedConnection);
+    yieldEvents(0);
+    QVERIFY(handled);
+}
+
+void TestPlatform::nestedYieldReturns()
+{
+    // A one-card read started from a button during a run waits inside the
+    // run's wait; both waits must end.
+    bool innerDone = false;
+    QTimer::singleShot(1, [&innerDone] {
+        yieldEvents(30);
+        innerDone = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    yieldEvents(5);
+    QVERIFY(innerDone);
+    QVERIFY(clock.elapsed() >= 30);
+    QVERIFY(clock.elapsed() < 5000);
+}
+
+void TestPlatform::runGuardedShowsOneMessage_data()
+{
+    QTest::addColumn<int>("kind");   // 0: nothing thrown, 1: IoError, 2: std::exception
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("no failure") << 0 << QStringList{};
+    QTest::newRow("input/output error")
+            << 1 << QStringList{"/data/buffFile.txt: No space left on device"};
+    QTest::newRow("other exception") << 2 << QStringList{"bad thing"};
+}
+
+void TestPlatform::runGuardedShowsOneMessage()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, messages);
+
+    ScriptedDialogs dialogs;
+    const bool ok = runGuarded([kind] {
+        if (kind == 1)
+            throw IoError(28, "/data/buffFile.txt", "No space left on device");
+        if (kind == 2)
+            throw std::runtime_error("bad thing");
+    });
+    QCOMPARE(ok, kind == 0);
+    QCOMPARE(dialogs.messages(), messages);
+    QCOMPARE(dialogs.requests().size(), messages.size());
+}
+
+void TestPlatform::runGuardedReportsFailedWrite()
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("folder");
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+
+    QVERIFY(!runGuarded([&path] { TextFile::writeLines(path, {"x"}); }));
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY2(dialogs.messages().first().startsWith(path + ": "),
+             qPrintable(dialogs.messages().first()));
+}
+
+void TestPlatform::anchoredPlacement_data()
+{
+    QTest::addColumn<int>("anchors");
+    QTest::addColumn<QSize>("newSize");
+    QTest::addColumn<QRect>("expected");
+
+    // Design size 200 x 100; the control's design rectangle is (10, 20, 50, 30).
+    const QSize larger(300, 160);
+    QTest::newRow("left top stays") << int(Qt::LeftEdge | Qt::TopEdge) << larger
+                                    << QRect(10, 20, 50, 30);
+    QTest::newRow("no anchor stays") << 0 << larger << QRect(10, 20, 50, 30);
+    QTest::newRow("right moves") << int(Qt::RightEdge | Qt::TopEdge) << larger
+                                 << QRect(110, 20, 50, 30);
+    QTest::newRow("bottom moves") << int(Qt::LeftEdge | Qt::BottomEdge) << larger
+                                  << QRect(10, 80, 50, 30);
+    QTest::newRow("left right stretches") << int(Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge)
+                                          << larger << QRect(10, 20, 150, 30);
+    QTest::newRow("all four stretch") << int(Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge
+                                             | Qt::BottomEdge)
+                                      << larger << QRect(10, 20, 150, 90);
+    QTest::newRow("right moves back on shrink") << int(Qt::RightEdge | Qt::TopEdge)
+                                                << QSize(180, 100) << QRect(-10, 20, 50, 30);
+    QTest::newRow("stretch shrinks to nothing") << int(Qt::LeftEdge | Qt::RightEdge)
+                                                << QSize(100, 100) << QRect(10, 20, 0, 30);
+}
+
+void TestPlatform::anchoredPlacement()
+{
+    QFETCH(int, anchors);
+    QFETCH(QSize, newSize);
+    QFETCH(QRect, expected);
+
+    static constexpr QSize designSize(200, 100);
+    static constexpr QRect designRect(10, 20, 50, 30);
+    QWidget window;
+    window.resize(designSize);
+    window.show();
+    auto *control = new QWidget(&window);
+    auto *placement = new AnchoredPlacement(&window, designSize);
+    placement->place(control, designRect, Qt::Edges(anchors));
+    QCOMPARE(control->geometry(), designRect);
+
+    window.resize(newSize);
+    QCOMPARE(control->geometry(), expected);
+
+    window.resize(designSize);
+    QCOMPARE(control->geometry(), designRect);
+}
+
+void TestPlatform::anchoredPlacementSurvivesDeletedControl()
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    auto *placement = new AnchoredPlacement(&window, QSize(200, 100));
+    auto *gone = new QWidget(&window);
+    auto *kept = new QWidget(&window);
+    placement->place(gone, QRect(0, 0, 10, 10), Qt::RightEdge);
+    placement->place(kept, QRect(0, 0, 10, 10), Qt::RightEdge);
+    delete gone;
+    window.resize(250, 100);
+    QCOMPARE(kept->x(), 50);
+}
+
+void TestPlatform::upDownArrowsEmitAndTakeNoFocus()
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *arrows = new UpDownArrows(&window);
+    arrows->setGeometry(100, 0, 16, 24);
+    window.resize(200, 50);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QCOMPARE(QApplication::focusWidget(), edit);
+
+    QSignalSpy ups(arrows, &UpDownArrows::up);
+    QSignalSpy downs(arrows, &UpDownArrows::down);
+    auto *upButton = arrows->findChild<QToolButton *>("up");
+    auto *downButton = arrows->findChild<QToolButton *>("down");
+    QVERIFY(upButton && downButton);
+    QCOMPARE(upButton->arrowType(), Qt::UpArrow);
+    QCOMPARE(downButton->arrowType(), Qt::DownArrow);
+
+    QTest::mouseClick(upButton, Qt::LeftButton);
+    QTest::mouseClick(upButton, Qt::LeftButton);
+    QTest::mouseClick(downButton, Qt::LeftButton);
+    QCOMPARE(ups.count(), 2);
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), edit);
+
+    QCOMPARE(arrows->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(upButton->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(downButton->focusPolicy(), Qt::NoFocus);
+}
+
+void TestPlatform::clickableLabelReportsAndPassesPress()
+{
+    PressCatcher parent;
+    auto *label = new ClickableLabel(QStringLiteral("4"), &parent);
+    label->setGeometry(10, 10, 40, 20);
+    parent.resize(100, 50);
+    parent.show();
+
+    QSignalSpy presses(label, &ClickableLabel::pressed);
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 7));
+    QCOMPARE(presses.count(), 1);
+    QCOMPARE(presses.first().value(0).toInt(), 5);
+    QCOMPARE(presses.first().value(1).toInt(), 7);
+    QCOMPARE(parent.presses, 1);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 7));
+}
+
+void TestPlatform::tempFoldersOverrideAndRestore()
+{
+    const QString realDocuments = SpecialFolders::documents();
+    {
+        TempFolders folders;
+        QVERIFY(folders.isValid());
+        QCOMPARE(SpecialFolders::documents(), folders.documents());
+        QCOMPARE(SpecialFolders::sharedDocuments(), folders.sharedDocuments());
+        QCOMPARE(SpecialFolders::desktop(), folders.desktop());
+        QVERIFY(QFileInfo(folders.documents()).isDir());
+        QVERIFY(QFileInfo(folders.sharedDocuments()).isDir());
+        QVERIFY(QFileInfo(folders.desktop()).isDir());
+    }
+    QCOMPARE(SpecialFolders::documents(), realDocuments);
+    QVERIFY(!SpecialFolders::sharedDocuments().isEmpty());
+    QVERIFY(QDir::isAbsolutePath(SpecialFolders::desktop()));
+}
+
+QTEST_MAIN(TestPlatform)
+
+#include "tst_platform.moc"
