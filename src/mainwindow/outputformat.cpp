@@ -54,9 +54,12 @@ QString convertViewText(const QString &viewText, OutputForm form)
         }
     }
     // The view ends every record in CR; the file has no break after the last.
+    // A text whose last record lacks its CR still gets that field closed.
     if (csv) {
         if (out.endsWith(QStringView(u"\r\"")))
             out.chop(2);
+        else
+            out += QUOTE;
     } else if (out.endsWith(CR)) {
         out.chop(1);
     }
