@@ -1,5 +1,6 @@
 #include "platform/anchoredplacement.h"
 #include "platform/clickablelabel.h"
+#include "platform/dialogs.h"
 #include "platform/ioerror.h"
 #include "platform/leadingnumber.h"
 #include "platform/specialfolders.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -122,6 +125,10 @@ private slots:
     void clickableLabelReportsAndPassesPress();
 
     void tempFoldersOverrideAndRestore();
+
+    void qtConfirmAnswersByButton_data();
+    void qtConfirmAnswersByButton();
+    void qtMessageIsPlainText();
 };
 
 void TestPlatform::leadingNumber_data()
@@ -538,6 +545,106 @@ void TestPlatform::tempFoldersOverrideAndRestore()
     QCOMPARE(SpecialFolders::documents(), realDocuments);
     QVERIFY(!SpecialFolders::sharedDocuments().isEmpty());
     QVERIFY(QDir::isAbsolutePath(SpecialFolders::desktop()));
+}
+
+namespace {
+// Acts on the next modal box of the real dialogs once it is open.
+void whenBoxOpens(std::function<void(QMessageBox *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(box);
+        }
+    });
+    poll->start();
+}
+
+QStringList visibleCaptions(QMessageBox *box)
+{
+    QStringList captions;
+    for (QAbstractButton *button : box->buttons()) {
+        if (!button->isHidden())
+            captions.append(button->text());
+    }
+    captions.sort();
+    return captions;
+}
+} // namespace
+
+void TestPlatform::qtConfirmAnswersByButton_data()
+{
+    QTest::addColumn<QString>("alternate");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<int>("answer");
+
+    const auto action = int(ConfirmAnswer::Action);
+    const auto other = int(ConfirmAnswer::Alternate);
+    const auto cancel = int(ConfirmAnswer::Cancel);
+    const QString erase = QStringLiteral("\u6d88\u53bb");
+    QTest::newRow("action") << "" << "No" << erase << QStringList{erase, "No"} << action;
+    QTest::newRow("cancel") << "" << "No" << "No" << QStringList{erase, "No"} << cancel;
+    QTest::newRow("alternate shown")
+            << "Keep" << "No" << "Keep" << QStringList{"Keep", erase, "No"} << other;
+    QTest::newRow("escape cancels") << "Keep" << "No" << "" << QStringList{"Keep", erase, "No"}
+                                    << cancel;
+    QTest::newRow("platform's cancel") << "" << "" << "Cancel" << QStringList{erase, "Cancel"}
+                                       << cancel;
+}
+
+void TestPlatform::qtConfirmAnswersByButton()
+{
+    QFETCH(QString, alternate);
+    QFETCH(QString, cancel);
+    QFETCH(QString, press);
+    QFETCH(QStringList, captions);
+    QFETCH(int, answer);
+    captions.sort();
+
+    Dialogs::install(nullptr);
+    QStringList shown;
+    QString text;
+    whenBoxOpens([&](QMessageBox *box) {
+        shown = visibleCaptions(box);
+        text = box->text() + "|" + box->informativeText();
+        if (press.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == press)
+                button->click();
+        }
+    });
+    const ConfirmAnswer got = Dialogs::current().confirm(
+            nullptr, {"<b>clear?</b>", "lost", "\u6d88\u53bb", alternate, cancel});
+    QCOMPARE(int(got), answer);
+    QCOMPARE(shown, captions);
+    QCOMPARE(text, QStringLiteral("<b>clear?</b>|lost"));
+}
+
+void TestPlatform::qtMessageIsPlainText()
+{
+    // Installing nothing puts the real dialogs back over the fake.
+    ScriptedDialogs scripted;
+    Dialogs::install(nullptr);
+
+    Qt::TextFormat format = Qt::AutoText;
+    int buttons = 0;
+    whenBoxOpens([&](QMessageBox *box) {
+        format = box->textFormat();
+        buttons = box->buttons().size();
+        box->buttons().first()->click();
+    });
+    showMessage(nullptr, "<i>x</i>");
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(buttons, 1);
+    QVERIFY(scripted.requests().isEmpty());
 }
 
 QTEST_MAIN(TestPlatform)
