@@ -123,6 +123,7 @@ private slots:
 
     void upDownArrowsEmitAndTakeNoFocus();
     void clickableLabelReportsAndPassesPress();
+    void clickableLabelClosedByItsHandler();
 
     void tempFoldersOverrideAndRestore();
 
@@ -527,6 +528,19 @@ void TestPlatform::clickableLabelReportsAndPassesPress()
     QCOMPARE(presses.first().value(1).toInt(), 7);
     QCOMPARE(parent.presses, 1);
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 7));
+}
+
+void TestPlatform::clickableLabelClosedByItsHandler()
+{
+    // Pressing the card type label may replace the window that holds it.
+    QWidget parent;
+    auto *label = new ClickableLabel(&parent);
+    label->setGeometry(0, 0, 40, 20);
+    parent.show();
+    connect(label, &ClickableLabel::pressed, label, [label] { delete label; });
+    QPointer<ClickableLabel> watch(label);
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(watch.isNull());
 }
 
 void TestPlatform::tempFoldersOverrideAndRestore()
