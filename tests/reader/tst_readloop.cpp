@@ -1,0 +1,6 @@
+#include "suites.h"
+
+int runReadLoopTests(int, char **)
+{
+    return 0;
+}
