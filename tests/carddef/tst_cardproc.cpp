@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTest>
 
-#include <unistd.h>
+#include <limits>
 
 namespace {
 
@@ -448,8 +448,7 @@ void CardDefTest::missingFolderRefusesSaves()
 
 void CardDefTest::failedFirstWriteIsReportedButNotBlocking()
 {
-    // A folder in the place of the temporary file's folder is not possible to
-    // fake portably; a file where the data folder should be serves instead.
+    // A file where the data folder should be: the new file cannot be written.
     Fixture f;
     QDir(f.host.dataFolder()).removeRecursively();
     writeRaw(f.host.dataFolder(), "not a folder");
