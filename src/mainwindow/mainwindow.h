@@ -99,6 +99,9 @@ public:
 
     // ---- start-up and closing (app/) ----
     void Event_Open();
+    // False until Event_Open has run through; a start-up that failed has
+    // reported why, and the program ends instead of going on.
+    bool startedUp() const { return m_startedUp; }
 
     // ---- menu actions ----
     bool _About_Action();
@@ -109,6 +112,32 @@ public:
     bool _CardDefineItem_Action();
     bool _changeDebugMode_Action();
     bool _doPreference_Action();
+
+    // ---- menu elements, named as the elements of the menu bar ----
+    QMenu *OMRMenu() const;
+    QAction *About() const;
+    QAction *UntitledSeparator() const;
+    QAction *changeDebugMode() const;
+    QAction *CardDefineItem() const;
+    QAction *doPreference() const;
+    QAction *UntitledSeparator0() const;
+    QAction *readCardMenu() const;
+    QAction *testOMRMenu() const;
+    QMenu *EditMenu() const;
+    QAction *EditSelectAll() const;
+    QAction *EditSeparator2() const;
+    QAction *EditClear() const;
+    QAction *EditPaste() const;
+    QAction *EditCopy() const;
+    QAction *EditCut() const;
+    QAction *EditSeparator1() const;
+    QAction *EditUndo() const;
+    QMenu *FileMenu() const;
+    QAction *FileQuit() const;
+    QAction *clearDataMenu() const;
+    QAction *saveAsItem() const;
+    // Binds the menu items to the menu actions above, by item name.
+    void AddMenuHandlers();
 
     // ---- reading cards (reader/) ----
     void goReadCards(int count);
@@ -192,6 +221,13 @@ private:
 
     // ---- state of the read under way (reader/) ----
     bool m_reading = false;
+    // The window was asked to close while a read was under way: closeEvent
+    // asked the read to stop and kept the window. When the read has ended and
+    // this is set, the read loop calls close() again, which then quits.
+    bool m_quitAfterRead = false;
+
+    // ---- start-up (app/) ----
+    bool m_startedUp = false;
 };
 
 // The one main window, created (and opened) on first use.
