@@ -86,7 +86,7 @@ void BM_ConvertToCsv(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AppendReadDataLine)->Arg(100)->Arg(100000)->Iterations(kAppendsPerRun)
+BENCHMARK(BM_AppendReadDataLine)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(kAppendsPerRun)
         ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveBufferFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBufferFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
