@@ -150,6 +150,8 @@ public:
     void doOpenPort();
     QString setErrMesStr(const QString &code) const;
     QString getReadAllColumns(int fieldCount, int timeoutMs);
+    // A read (a test card or a run) is under way.
+    bool isReading() const { return m_reading; }
 
     // ---- read data, counters and output (mainwindow/) ----
     void saveDataViewArea();
@@ -225,6 +227,19 @@ private:
     // asked the read to stop and kept the window. When the read has ended and
     // this is set, the read loop calls close() again, which then quits.
     bool m_quitAfterRead = false;
+    // The read under way is a run: the start button stops it.
+    bool m_readIsRun = false;
+    // Cards of this read whose status was "0" but whose count or data never came.
+    int m_lostCards = 0;
+    // Above 0 while the program itself opens, sets up or closes the port: the
+    // errors these calls raise (RTS on a line without it, say) are expected.
+    int m_ownPortCalls = 0;
+    // The serial error box was shown in this read / is on screen right now.
+    bool m_serialErrorShown = false;
+    bool m_serialErrorBoxOpen = false;
+    void writeCommand(const QByteArray &command);
+    void closeReaderPort();
+    QString selectedPortLocation() const;
 
     // ---- start-up (app/) ----
     bool m_startedUp = false;

@@ -1,6 +1,706 @@
 #include "suites.h"
 
-int runReadLoopTests(int, char **)
+#include "app/app.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/beep.h"
+#include "platform/ioerror.h"
+#include "platform/serialportlist.h"
+#include "reader/readercommands.h"
+#include "support/fakereader.h"
+#include "support/scripteddialogs.h"
+#include "support/tempfolders.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using readercommands::idleCaption;
+using readercommands::runCaption;
+using Command = FakeReader::Command;
+
+namespace {
+
+const QByteArray kCardData = FakeReader::cardData({"1@", " ", "2931", "0@5@"});
+const QString kStop = QStringLiteral("停止ボタンが押されました。");
+const QString kSerialError = QStringLiteral("An error occured while reading data from the device.");
+const QString kNoReply = QStringLiteral("No reply after 'Send Card");
+
+QList<FakeCard> deck(int cards)
 {
-    return 0;
+    return QList<FakeCard>(cards, FakeReader::card(kCardData));
 }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<missing>");
+}
+
+// Runs `action` once, as soon as `condition` holds, from the event loop that
+// the read's waits keep turning, as a press by the operator would come.
+class WhenReady : public QObject
+{
+public:
+    WhenReady(std::function<bool()> condition, std::function<void()> action)
+        : m_condition(std::move(condition)), m_action(std::move(action))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!m_done && m_condition()) {
+                m_done = true;
+                m_timer.stop();
+                m_action();
+            }
+        });
+        m_timer.start(1);
+    }
+    bool done() const { return m_done; }
+
+private:
+    std::function<bool()> m_condition;
+    std::function<void()> m_action;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+} // namespace
+
+class TestReadLoop : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void initialisationBytes_data();
+    void initialisationBytes();
+    void testRead();
+    void runOf200Cards();
+    void statusBEndsRun();
+    void stopDuringCard_data();
+    void stopDuringCard();
+    void stopDuringErrorCard();
+    void noAnswerToCancel();
+    void noAnswerToSendCard();
+    void lostCardsAreReported_data();
+    void lostCardsAreReported();
+    void splitReplies_data();
+    void splitReplies();
+    void lateBytesBeginTheNextReply();
+    void inputWaitingAtOpenIsDiscarded();
+    void hangUpMidRun();
+    void noSecondReadDuringARun();
+    void noRunDuringATestRead();
+    void closingDuringRunQuitsAfterIt();
+    void portNotOpen_data();
+    void portNotOpen();
+    void portListFollowsPorts();
+    void statusMessageOfWindow();
+
+private:
+    void makeWindow();
+    void runTest();   // a test read, as the test button starts it
+    void runMany();   // a run, as the start button starts it
+    QString decoded(const QByteArray &data);
+    QStringList viewLines() const;
+
+    std::unique_ptr<TempFolders> m_folders;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeReader> m_reader;
+    std::unique_ptr<mainWindow> m_window;
+    int m_beeps = 0;
+};
+
+void TestReadLoop::init()
+{
+    m_folders = std::make_unique<TempFolders>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_beeps = 0;
+    platform::setBeepHandler([this] { ++m_beeps; });
+    m_reader = std::make_unique<FakeReader>();
+    QVERIFY(m_reader->isValid());
+    m_reader->useAsOnlyPort();
+    makeWindow();
+    QCOMPARE(m_window->DevicesPopupMenu()->currentIndex(), 0);
+}
+
+void TestReadLoop::cleanup()
+{
+    m_window.reset();
+    m_reader.reset();
+    platform::SerialPortList::setProvider({});
+    platform::setBeepHandler({});
+    m_dialogs.reset();
+    m_folders.reset();
+}
+
+void TestReadLoop::makeWindow()
+{
+    m_window = std::make_unique<mainWindow>();
+    mainWindow &w = *m_window;
+    const QDir folder(m_folders->documents());
+    w.myDocFoler = folder.path();
+    w.buffFIle = folder.filePath(QStringLiteral("buffFile.txt"));
+    w.userStatusFile = folder.filePath(QStringLiteral("userStatusFile.txt"));
+    w.userSettingFile = folder.filePath(QStringLiteral("userSettingFile.txt"));
+    QVERIFY(platform::runGuarded([&w] { w.myCardProc.initCardDefinition(); }));
+    w.myCardProc.resetCardDefinition();
+    w.DeviceListUpdator_Action();
+}
+
+void TestReadLoop::runTest()
+{
+    m_window->testButton()->click();
+}
+
+void TestReadLoop::runMany()
+{
+    m_window->goButton()->click();
+}
+
+QString TestReadLoop::decoded(const QByteArray &data)
+{
+    mainWindow &w = *m_window;
+    const qint64 count = w.multiMarkCount;
+    const qint64 cards = w.multiMarkCards;
+    w.myCardProc.buffStr.setText(QString::fromLatin1(data));
+    const QString line = w.myCardProc.getCertainString();
+    w.multiMarkCount = count;
+    w.multiMarkCards = cards;
+    return line;
+}
+
+QStringList TestReadLoop::viewLines() const
+{
+    QStringList lines = m_window->dataViewText().split(QLatin1Char('\r'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// ------------------------------------------------------------ the exchange
+
+void TestReadLoop::initialisationBytes_data()
+{
+    QTest::addColumn<QString>("threshold");
+    QTest::addColumn<bool>("onlyOneMark");
+    QTest::addColumn<qint64>("eaValue");
+    QTest::addColumn<QByteArray>("dl");
+    QTest::addColumn<QByteArray>("dd");
+    QTest::newRow("3, only one mark") << "3" << true << qint64(5) << QByteArray("03") << QByteArray("01");
+    QTest::newRow("3, value 5") << "3" << false << qint64(5) << QByteArray("03") << QByteArray("05");
+    QTest::newRow("16, value 0") << "16" << false << qint64(0) << QByteArray("16") << QByteArray("00");
+    QTest::newRow("loaded -5, value 123") << "-5" << false << qint64(123) << QByteArray("95") << QByteArray("23");
+}
+
+void TestReadLoop::initialisationBytes()
+{
+    QFETCH(QString, threshold);
+    QFETCH(bool, onlyOneMark);
+    QFETCH(qint64, eaValue);
+    QFETCH(QByteArray, dl);
+    QFETCH(QByteArray, dd);
+    m_window->sensitiveValue()->setText(threshold);
+    m_window->onlyOneMarkCheckbox()->setChecked(onlyOneMark);
+    m_window->PelkoraEAComDefValue = eaValue;
+    m_reader->setDeck(deck(1));
+
+    runTest();
+
+    const QByteArray expected = QByteArray("\x18\x0d" "\x13" "12\x0d" "\x10" "T\x0d" "\x02" "2\x0d")
+            + "\x10" "DL" + dl + "\x0d" + "\x13" "DD" + dd + "\x0d"
+            + "?\x0d" "\x05" "T\x0d" "\x10" "ED001004\x0d";
+    QCOMPARE(m_reader->received(), expected);
+}
+
+void TestReadLoop::testRead()
+{
+    mainWindow &w = *m_window;
+    m_reader->setDeck(deck(1));
+    w.cardsInTotal = 7;
+    w.cardsInRecent = 4;
+    w.logArea()->show();   // the log keeps entries only while shown
+    QStringList captions;
+    bool popupDisabled = false;
+    WhenReady during([this] { return m_reader->cardsFed() == 1; }, [&] {
+        captions << m_window->goButton()->text();
+        popupDisabled = !m_window->DevicesPopupMenu()->isEnabled();
+    });
+
+    runTest();
+
+    QVERIFY(during.done());
+    QCOMPARE(captions, QStringList{idleCaption()});
+    QVERIFY(popupDisabled);
+    QCOMPARE(w.goButton()->text(), idleCaption());
+    QVERIFY(w.DevicesPopupMenu()->isEnabled());
+    QVERIFY(!w.myOMR.isOpen());
+    QVERIFY(!w.isReading());
+    QCOMPARE(w.cardsInRecent, qint64(1));
+    QCOMPARE(w.cardsInTotal, qint64(8));
+    QCOMPARE(viewLines(), QStringList{decoded(kCardData)});
+    QCOMPARE(fileBytes(w.buffFIle), (w.dataViewText() + QLatin1Char('\n')).toUtf8());
+    QVERIFY(QFile::exists(w.userStatusFile));
+    QVERIFY(w.cardsInLabel()->text().contains(QStringLiteral("8")));
+    // Neither a box nor an alert: the line's own refusals (RTS and DTR on a
+    // pseudo-terminal) are no error.
+    QCOMPARE(m_dialogs->messages(), QStringList());
+    QCOMPARE(m_beeps, 0);
+    QCOMPARE(w.gError, QString());
+
+    const QString log = w.logArea()->toPlainText();
+    for (const char *entry : {"Open Connection: ", "CAN CR: ", "send one card: ", "doReadCard",
+                              "count Timing marks: ", "1st time 004", "ED Command executed.",
+                              "exit from getReadAllColumns,:"})
+        QVERIFY2(log.contains(QLatin1String(entry)), entry);
+}
+
+void TestReadLoop::runOf200Cards()
+{
+    mainWindow &w = *m_window;
+    m_reader->setDeck(deck(201));
+    QString caption;
+    WhenReady during([this] { return m_reader->cardsFed() == 100; },
+                     [&] { caption = m_window->goButton()->text(); });
+
+    runMany();
+
+    QCOMPARE(caption, runCaption());
+    QCOMPARE(m_reader->cardsFed(), 200);
+    QCOMPARE(m_reader->commandCount(Command::SendCard), 200);
+    QCOMPARE(w.cardsInRecent, qint64(200));
+    QCOMPARE(w.cardsInTotal, qint64(200));
+    QCOMPARE(viewLines().size(), 200);
+    QCOMPARE(m_dialogs->messages(), QStringList());
+    QCOMPARE(w.goButton()->text(), idleCaption());
+}
+
+void TestReadLoop::statusBEndsRun()
+{
+    mainWindow &w = *m_window;
+    w.cardsInTotal = 10;
+    m_reader->setDeck(deck(36));   // card 37 finds the hopper empty: "B"
+
+    runMany();
+
+    QCOMPARE(m_reader->commandCount(Command::SendCard), 37);
+    QCOMPARE(w.cardsInRecent, qint64(36));
+    QCOMPARE(w.cardsInTotal, qint64(46));
+    QCOMPARE(viewLines().size(), 36);
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty")});
+    QCOMPARE(w.goButton()->text(), idleCaption());
+    QCOMPARE(fileBytes(w.buffFIle).count('\r'), 36);
+}
+
+void TestReadLoop::stopDuringCard_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("start button") << false;
+    QTest::newRow("menu item") << true;
+}
+
+void TestReadLoop::stopDuringCard()
+{
+    QFETCH(bool, byMenu);
+    mainWindow &w = *m_window;
+    m_reader->setDeck(deck(50));
+    WhenReady stop([this] { return m_reader->cardsFed() == 10; }, [&] {
+        if (byMenu)
+            m_window->readCardMenu()->trigger();
+        else
+            m_window->goButton()->click();
+    });
+
+    runMany();
+
+    QVERIFY(stop.done());
+    QCOMPARE(m_reader->commandCount(Command::SendCard), 10);
+    QCOMPARE(w.cardsInRecent, qint64(10));
+    QCOMPARE(viewLines().size(), 10);   // card 10 was finished
+    QCOMPARE(m_dialogs->messages(), QStringList{kStop});
+    QVERIFY(w.abortReading);            // stays set until the next start
+    QCOMPARE(m_beeps, 0);
+
+    // The next start clears it before reading.
+    m_reader->setDeck(deck(2));
+    m_dialogs->clear();
+    runMany();
+    QCOMPARE(w.cardsInRecent, qint64(2));
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty")});
+}
+
+void TestReadLoop::stopDuringErrorCard()
+{
+    mainWindow &w = *m_window;
+    QList<FakeCard> cards = deck(5);
+    cards[4].status = "1";
+    cards[4].statusShape.delayMs = 200;   // the press comes while it is awaited
+    m_reader->setDeck(cards);
+    WhenReady stop([this] { return m_reader->cardsFed() == 5; }, [this] { runMany(); });
+
+    runMany();
+
+    QVERIFY(stop.done());
+    QCOMPARE(w.cardsInRecent, qint64(4));
+    QCOMPARE(m_dialogs->messages(), QStringList{kStop});
+}
+
+void TestReadLoop::noAnswerToCancel()
+{
+    mainWindow &w = *m_window;
+    FakeReplyShape silent;
+    silent.silent = true;
+    m_reader->setCancelReply("0", silent);
+    m_reader->setDeck(deck(1));
+
+    runTest();
+
+    // None of the initialisation commands is sent; the card is read all the same.
+    QCOMPARE(m_reader->commands().mid(0, 2), (QList<QByteArray>{"\x18", "?"}));
+    QCOMPARE(w.cardsInRecent, qint64(1));
+    QCOMPARE(viewLines().size(), 1);
+    QCOMPARE(m_dialogs->messages(), QStringList());
+}
+
+void TestReadLoop::noAnswerToSendCard()
+{
+    mainWindow &w = *m_window;
+    QList<FakeCard> cards = deck(3);
+    cards[1].statusShape.silent = true;
+    m_reader->setDeck(cards);
+
+    runMany();
+
+    QCOMPARE(w.cardsInRecent, qint64(1));
+    QCOMPARE(w.gError, kNoReply);
+    QCOMPARE(m_dialogs->messages(), QStringList{kNoReply});
+}
+
+void TestReadLoop::lostCardsAreReported_data()
+{
+    QTest::addColumn<bool>("countLost");
+    QTest::newRow("data stop halfway") << false;
+    QTest::newRow("no count") << true;
+}
+
+void TestReadLoop::lostCardsAreReported()
+{
+    QFETCH(bool, countLost);
+    mainWindow &w = *m_window;
+    QList<FakeCard> cards = deck(3);
+    if (countLost) {
+        cards[1].countShape.silent = true;
+    } else {
+        cards[1].count = "006";      // six lines announced, four sent
+    }
+    m_reader->setDeck(cards);
+    w.logArea()->show();
+
+    runMany();
+
+    // The lost card is counted and the run goes on, but not silently.
+    QCOMPARE(w.cardsInRecent, qint64(3));
+    QCOMPARE(viewLines(), QStringList(2, decoded(kCardData)));
+    QCOMPARE(m_dialogs->messages(),
+             QStringList{QStringLiteral("Card empty\nTime out in 1st reading card (1)")});
+    if (!countLost) {
+        const QString log = w.logArea()->toPlainText();
+        QVERIFY(log.contains(QStringLiteral("time out from getReadAllColumns")));
+        QVERIFY(log.contains(QStringLiteral("exit from getReadAllColumns,:1010")));
+        QVERIFY(log.contains(QStringLiteral("Time out in 1st reading card")));
+    }
+
+    // A test read that loses its only card has no message but that line.
+    m_dialogs->clear();
+    FakeCard lost = FakeReader::card(kCardData);
+    lost.dataShape.silent = true;
+    m_reader->setDeck({lost});
+    runTest();
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Time out in 1st reading card (1)")});
+}
+
+void TestReadLoop::splitReplies_data()
+{
+    QTest::addColumn<QList<int>>("countSplit");
+    QTest::addColumn<QList<int>>("dataSplit");
+    QTest::addColumn<int>("gapMs");
+    const int end = int(kCardData.size());
+    QTest::newRow("count after 1 byte") << QList<int>{1} << QList<int>{} << 30;
+    QTest::newRow("count after 2 bytes") << QList<int>{2} << QList<int>{} << 30;
+    QTest::newRow("count byte by byte") << QList<int>{1, 2} << QList<int>{} << 15;
+    QTest::newRow("data after first byte") << QList<int>{} << QList<int>{1} << 30;
+    QTest::newRow("data right after a CR") << QList<int>{} << QList<int>{3} << 30;
+    QTest::newRow("data right before a CR") << QList<int>{} << QList<int>{2} << 30;
+    QTest::newRow("data before its last CR") << QList<int>{} << QList<int>{end - 1} << 30;
+    QTest::newRow("last line after the others") << QList<int>{} << QList<int>{end - 5} << 60;
+    QTest::newRow("data in many pieces") << QList<int>{} << QList<int>{1, 2, 3, 5, 8, 9, 12, 14} << 12;
+    QTest::newRow("data spread near the time-out") << QList<int>{} << QList<int>{3, 5} << 400;
+}
+
+void TestReadLoop::splitReplies()
+{
+    QFETCH(QList<int>, countSplit);
+    QFETCH(QList<int>, dataSplit);
+    QFETCH(int, gapMs);
+    FakeCard card = FakeReader::card(kCardData);
+    card.countShape.splitAt = countSplit;
+    card.countShape.gapMs = gapMs;
+    card.dataShape.splitAt = dataSplit;
+    card.dataShape.gapMs = gapMs;
+    m_reader->setDeck({card, FakeReader::card(kCardData)});
+
+    runMany();
+
+    QCOMPARE(viewLines(), QStringList(2, decoded(kCardData)));
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty")});
+}
+
+void TestReadLoop::lateBytesBeginTheNextReply()
+{
+    FakeCard card = FakeReader::card(kCardData);
+    card.statusShape.trailing = "\x06";
+    card.statusShape.trailingDelayMs = 100;   // after the status was taken
+    card.countShape.delayMs = 300;            // and before the count comes
+    m_reader->setDeck({card});
+
+    runTest();
+
+    // The late byte heads the count text, which goes back to the reader as
+    // it came; with no leading digits it asks for no fields, and the data's
+    // first bytes complete the card.
+    QCOMPARE(m_reader->commands(Command::Data), QList<QByteArray>{"\x10" "ED001\x06" "004"});
+    QCOMPARE(m_window->cardsInRecent, qint64(1));
+    QCOMPARE(viewLines(), QStringList{decoded(kCardData)});
+}
+
+void TestReadLoop::inputWaitingAtOpenIsDiscarded()
+{
+    // Left over from an earlier conversation. Kept, it would be taken as the
+    // answer to the cancel command, whose own (slow) answer would then pass
+    // for the first card's status and shift every reply after it.
+    m_reader->send("B");
+    QTest::qWait(50);
+    FakeReplyShape slow;
+    slow.delayMs = 30;
+    m_reader->setCancelReply("0", slow);
+    m_reader->setDeck(deck(1));
+
+    runTest();
+
+    QCOMPARE(m_reader->commands(Command::Data), QList<QByteArray>{"\x10" "ED001004"});
+    QCOMPARE(m_window->cardsInRecent, qint64(1));
+    QCOMPARE(viewLines(), QStringList{decoded(kCardData)});
+    QCOMPARE(m_dialogs->messages(), QStringList());
+}
+
+void TestReadLoop::hangUpMidRun()
+{
+    mainWindow &w = *m_window;
+    QList<FakeCard> cards = deck(10);
+    cards[4].dataShape.hangUpAtByte = 6;
+    m_reader->setDeck(cards);
+    int errors = 0;
+    connect(&w.myOMR, &QSerialPort::errorOccurred, this, [&errors](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::ReadError || e == QSerialPort::ResourceError || e == QSerialPort::WriteError)
+            ++errors;
+    });
+
+    runMany();
+
+    // One box for the line, the run's own box, and one failure of the line:
+    // it is closed at once, before it can raise the same error again.
+    QCOMPARE(m_dialogs->messages(),
+             (QStringList{kSerialError, kNoReply + QStringLiteral("\nTime out in 1st reading card (1)")}));
+    QCOMPARE(errors, 1);
+    QCOMPARE(m_beeps, 1);
+    QCOMPARE(w.cardsInRecent, qint64(5));
+    QCOMPARE(viewLines().size(), 4);
+    QVERIFY(!w.myOMR.isOpen());
+    QVERIFY(!w.isReading());
+    QCOMPARE(w.goButton()->text(), idleCaption());
+    QVERIFY(w.DevicesPopupMenu()->isEnabled());
+}
+
+void TestReadLoop::noSecondReadDuringARun()
+{
+    mainWindow &w = *m_window;
+    m_reader->setDeck(deck(20));
+    // A stop first, then the test button and its menu item: they only beep,
+    // and the stop request stands.
+    WhenReady press([this] { return m_reader->cardsFed() == 3; }, [this] {
+        runMany();
+        runTest();
+        m_window->testOMRMenu()->trigger();
+    });
+
+    runMany();
+
+    QVERIFY(press.done());
+    QCOMPARE(m_beeps, 2);
+    QCOMPARE(m_reader->commandCount(Command::Cancel), 1);
+    QCOMPARE(w.cardsInRecent, qint64(3));
+    QCOMPARE(m_dialogs->messages(), QStringList{kStop});
+}
+
+void TestReadLoop::noRunDuringATestRead()
+{
+    mainWindow &w = *m_window;
+    FakeCard card = FakeReader::card(kCardData);
+    card.statusShape.delayMs = 100;
+    m_reader->setDeck({card, card});
+    WhenReady press([this] { return m_reader->cardsFed() == 1; }, [this] {
+        runMany();
+        m_window->readCardMenu()->trigger();
+    });
+
+    runTest();
+
+    QVERIFY(press.done());
+    QCOMPARE(m_beeps, 2);
+    QVERIFY(!w.abortReading);
+    QCOMPARE(m_reader->commandCount(Command::Cancel), 1);
+    QCOMPARE(m_reader->commandCount(Command::SendCard), 1);
+    QCOMPARE(w.cardsInRecent, qint64(1));
+    QCOMPARE(m_dialogs->messages(), QStringList());
+}
+
+void TestReadLoop::closingDuringRunQuitsAfterIt()
+{
+    mainWindow &w = *m_window;
+    w.show();
+    m_reader->setDeck(deck(50));
+    WhenReady closing([this] { return m_reader->cardsFed() == 3; }, [this] { m_window->close(); });
+    QTimer::singleShot(0, this, [this] { runMany(); });
+    bool gaveUp = false;
+    QTimer::singleShot(60000, this, [&gaveUp] {
+        gaveUp = true;
+        quitEventLoop(1);
+    });
+
+    const int exitCode = runEventLoop();
+
+    QVERIFY(!gaveUp);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(closing.done());
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.isReading());
+    QCOMPARE(w.cardsInRecent, qint64(3));
+    // The lines read so far are kept; the operator asked to quit, not to be told.
+    QCOMPARE(fileBytes(w.buffFIle).count('\r'), 3);
+    QVERIFY(QFile::exists(w.userStatusFile));
+    QCOMPARE(m_dialogs->messages(), QStringList());
+}
+
+// ---------------------------------------------------------------- the port
+
+void TestReadLoop::portNotOpen_data()
+{
+    QTest::addColumn<bool>("vanished");
+    QTest::newRow("no port selected") << false;
+    QTest::newRow("port vanished") << true;
+}
+
+void TestReadLoop::portNotOpen()
+{
+    QFETCH(bool, vanished);
+    mainWindow &w = *m_window;
+    if (vanished) {
+        // Gone since the last tick of the port list: the pop-up still shows it.
+        m_reader.reset();
+    } else {
+        platform::SerialPortList::setProvider([] { return QList<platform::SerialPortEntry>{}; });
+        w.DeviceListUpdator_Action();
+        QCOMPARE(w.DevicesPopupMenu()->currentIndex(), -1);
+    }
+    w.DeviceListUpdator.stop();
+
+    w.testButton_Action();   // the button itself may be disabled now
+
+    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_dialogs->messages(), QStringList{kNoReply});
+    QVERIFY(!w.myOMR.isOpen());
+    QVERIFY(w.DevicesPopupMenu()->isEnabled());
+    QCOMPARE(w.cardsInRecent, qint64(0));
+}
+
+void TestReadLoop::portListFollowsPorts()
+{
+    m_window.reset();
+    QList<platform::SerialPortEntry> ports;
+    platform::SerialPortList::setProvider([&ports] { return ports; });
+    makeWindow();
+    if (QTest::currentTestFailed())
+        return;
+    mainWindow &w = *m_window;
+    w.DeviceListUpdator.stop();
+    QComboBox *popup = w.DevicesPopupMenu();
+    const auto rows = [popup] {
+        QStringList texts;
+        for (int i = 0; i < popup->count(); ++i)
+            texts << popup->itemText(i) + QLatin1Char('=') + popup->itemData(i).toString();
+        return texts;
+    };
+
+    // No port: the pop-up stays empty and both buttons keep their state.
+    QCOMPARE(popup->count(), 0);
+    QVERIFY(w.goButton()->isEnabled());
+    QVERIFY(w.testButton()->isEnabled());
+
+    ports = {{"ttyS0", "/dev/ttyS0"}};
+    w.DeviceListUpdator_Action();
+    QCOMPARE(rows(), QStringList{"ttyS0=/dev/ttyS0"});
+    QCOMPARE(popup->currentIndex(), 0);
+
+    ports.append(platform::SerialPortEntry{"ttyUSB0", "/dev/ttyUSB0"});
+    w.DeviceListUpdator_Action();
+    QCOMPARE(rows(), (QStringList{"ttyS0=/dev/ttyS0", "ttyUSB0=/dev/ttyUSB0"}));
+    QCOMPARE(popup->currentIndex(), 1);   // ports added: the last one
+
+    popup->setCurrentIndex(0);             // the operator's choice
+    ports[1] = {"ttyACM0", "/dev/ttyACM0"};   // one gone, one come: same count
+    w.DeviceListUpdator_Action();
+    QCOMPARE(rows(), (QStringList{"ttyS0=/dev/ttyS0", "ttyUSB0=/dev/ttyUSB0"}));
+    QCOMPARE(popup->currentIndex(), 0);
+
+    ports.removeFirst();
+    w.DeviceListUpdator_Action();
+    QCOMPARE(rows(), QStringList{"ttyACM0=/dev/ttyACM0"});
+    QCOMPARE(popup->currentIndex(), 0);   // ports removed: the first one
+    QVERIFY(w.goButton()->isEnabled());
+
+    ports.clear();
+    w.DeviceListUpdator_Action();
+    QCOMPARE(popup->count(), 0);
+    QCOMPARE(popup->currentIndex(), -1);
+    QVERIFY(!w.goButton()->isEnabled());
+    QVERIFY(!w.testButton()->isEnabled());
+
+    ports = {{"ttyS1", "/dev/ttyS1"}};
+    w.DeviceListUpdator_Action();
+    QVERIFY(w.goButton()->isEnabled());
+    QVERIFY(w.testButton()->isEnabled());
+}
+
+void TestReadLoop::statusMessageOfWindow()
+{
+    QCOMPARE(m_window->setErrMesStr(QStringLiteral("B")), QStringLiteral("Card empty"));
+    QCOMPARE(m_window->setErrMesStr(kNoReply), kNoReply);
+    QCOMPARE(m_window->setErrMesStr(QStringLiteral("0")), QString());
+}
+
+int runReadLoopTests(int argc, char **argv)
+{
+    TestReadLoop tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "tst_readloop.moc"
