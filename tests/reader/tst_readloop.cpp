@@ -100,6 +100,7 @@ private slots:
     void hangUpMidRun();
     void noSecondReadDuringARun();
     void noRunDuringATestRead();
+    void closingDuringRunQuitsAfterIt_data();
     void closingDuringRunQuitsAfterIt();
     void portNotOpen_data();
     void portNotOpen();
@@ -573,12 +574,25 @@ void TestReadLoop::noRunDuringATestRead()
     QCOMPARE(m_dialogs->messages(), QStringList());
 }
 
+void TestReadLoop::closingDuringRunQuitsAfterIt_data()
+{
+    QTest::addColumn<bool>("byExitItem");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("E&xit chosen") << true;
+}
+
 void TestReadLoop::closingDuringRunQuitsAfterIt()
 {
+    QFETCH(bool, byExitItem);
     mainWindow &w = *m_window;
     w.show();
     m_reader->setDeck(deck(50));
-    WhenReady closing([this] { return m_reader->cardsFed() == 3; }, [this] { m_window->close(); });
+    WhenReady closing([this] { return m_reader->cardsFed() == 3; }, [this, byExitItem] {
+        if (byExitItem)
+            m_window->FileQuit()->trigger();
+        else
+            m_window->close();
+    });
     QTimer::singleShot(0, this, [this] { runMany(); });
     bool gaveUp = false;
     QTimer::singleShot(60000, this, [&gaveUp] {
