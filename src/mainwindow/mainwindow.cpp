@@ -94,6 +94,14 @@ QComboBox *makePopup(QWidget *parent, const char *name)
     return popup;
 }
 
+// A bound handler as the event calls it. The handlers guard their own bodies;
+// this is the last line that keeps an exception from reaching Qt's event loop.
+template <typename Handler>
+auto guarded(mainWindow *window, Handler handler)
+{
+    return [window, handler] { platform::runGuarded([window, handler] { (window->*handler)(); }); };
+}
+
 } // namespace
 
 mainWindow::mainWindow(QWidget *parent)
@@ -149,7 +157,7 @@ void mainWindow::_CreateControls0()
 
     m_goButton = makeButton(content, "goButton", QStringLiteral("読取実行"));
     m_placement->place(m_goButton, {815, 8, 72, 20}, kTopRight);
-    connect(m_goButton, &QPushButton::clicked, this, [this] { goButton_Action(); });
+    connect(m_goButton, &QPushButton::clicked, this, guarded(this, &mainWindow::goButton_Action));
 
     myOMR.setObjectName(QStringLiteral("myOMR"));
     myOMR.setBaudRate(QSerialPort::Baud38400);
@@ -157,16 +165,17 @@ void mainWindow::_CreateControls0()
     myOMR.setParity(QSerialPort::NoParity);
     myOMR.setStopBits(QSerialPort::TwoStop);
     myOMR.setFlowControl(QSerialPort::NoFlowControl);
-    connect(&myOMR, &QSerialPort::readyRead, this, [this] { myOMR_DataReceived(); });
+    connect(&myOMR, &QSerialPort::readyRead, this, guarded(this, &mainWindow::myOMR_DataReceived));
     connect(&myOMR, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         // Qt also reports the clearing of an error (on every open) here.
         if (error != QSerialPort::NoError)
-            myOMR_Error(error);
+            platform::runGuarded([this, error] { myOMR_Error(error); });
     });
 
     DeviceListUpdator.setObjectName(QStringLiteral("DeviceListUpdator"));
     DeviceListUpdator.setInterval(kPortListPeriodMs);
-    connect(&DeviceListUpdator, &QTimer::timeout, this, [this] { DeviceListUpdator_Action(); });
+    connect(&DeviceListUpdator, &QTimer::timeout, this,
+            guarded(this, &mainWindow::DeviceListUpdator_Action));
     DeviceListUpdator.start();
 
     m_cardsInLabel = makeLabel<QLabel>(content, "cardsInLabel", QStringLiteral("読み取りデータ"),
@@ -176,7 +185,7 @@ void mainWindow::_CreateControls0()
 
     m_testButton = makeButton(content, "testButton", QStringLiteral("テスト"));
     m_placement->place(m_testButton, {758, 8, 53, 20}, kTopRight);
-    connect(m_testButton, &QPushButton::clicked, this, [this] { testButton_Action(); });
+    connect(m_testButton, &QPushButton::clicked, this, guarded(this, &mainWindow::testButton_Action));
 
     m_Label1 = makeLabel<QLabel>(content, "Label1", QStringLiteral("ポート: "), Qt::AlignLeft);
     m_Label1->setEnabled(false);
@@ -185,13 +194,13 @@ void mainWindow::_CreateControls0()
     m_DevicesPopupMenu = makePopup(content, "DevicesPopupMenu");
     m_placement->place(m_DevicesPopupMenu, {67, 10, 92, 20}, kLeftTop);
     connect(m_DevicesPopupMenu, &QComboBox::currentIndexChanged, this,
-            [this] { DevicesPopupMenu_Change(); });
+            guarded(this, &mainWindow::DevicesPopupMenu_Change));
 
     m_labelCardType = makeLabel<platform::ClickableLabel>(content, "labelCardType",
                                                           QStringLiteral("カード："), Qt::AlignLeft);
     m_placement->place(m_labelCardType, {252, 8, 53, 22}, kLeftTop);
     connect(m_labelCardType, &platform::ClickableLabel::pressed, this,
-            [this](int x, int y) { labelCardType_MouseDown(x, y); });
+            [this](int x, int y) { platform::runGuarded([=, this] { labelCardType_MouseDown(x, y); }); });
 
     m_onlyOneMarkCheckbox = new QCheckBox(QStringLiteral("単印列の複印に#を付加"), content);
     m_onlyOneMarkCheckbox->setObjectName(QStringLiteral("onlyOneMarkCheckbox"));
@@ -199,21 +208,24 @@ void mainWindow::_CreateControls0()
     m_placement->place(m_onlyOneMarkCheckbox, {589, 6, 152, 25}, kTopRight);
     // clicked, not toggled: the settings loader sets the box without a click
     // and must not have the settings file written while it reads it.
-    connect(m_onlyOneMarkCheckbox, &QCheckBox::clicked, this, [this] { onlyOneMarkCheckbox_Action(); });
+    connect(m_onlyOneMarkCheckbox, &QCheckBox::clicked, this,
+            guarded(this, &mainWindow::onlyOneMarkCheckbox_Action));
 
     m_clearDataButton = makeButton(content, "clearDataButton", QStringLiteral("読み取りデータ消去"));
     m_placement->place(m_clearDataButton, {20, 510, 138, 20}, Qt::LeftEdge | Qt::BottomEdge);
-    connect(m_clearDataButton, &QPushButton::clicked, this, [this] { clearDataButton_Action(); });
+    connect(m_clearDataButton, &QPushButton::clicked, this,
+            guarded(this, &mainWindow::clearDataButton_Action));
 
     m_saveAsButton = makeButton(content, "saveAsButton", QStringLiteral("名前をつけて保存"));
     m_placement->place(m_saveAsButton, {730, 510, 157, 20}, Qt::RightEdge | Qt::BottomEdge);
-    connect(m_saveAsButton, &QPushButton::clicked, this, [this] { saveAsButton_Action(); });
+    connect(m_saveAsButton, &QPushButton::clicked, this, guarded(this, &mainWindow::saveAsButton_Action));
 
     m_senseArrows = new platform::UpDownArrows(content);
     m_senseArrows->setObjectName(QStringLiteral("senseArrows"));
     m_placement->place(m_senseArrows, {227, 9, 13, 23}, kLeftTop);
-    connect(m_senseArrows, &platform::UpDownArrows::up, this, [this] { senseArrows_Up(); });
-    connect(m_senseArrows, &platform::UpDownArrows::down, this, [this] { senseArrows_Down(); });
+    connect(m_senseArrows, &platform::UpDownArrows::up, this, guarded(this, &mainWindow::senseArrows_Up));
+    connect(m_senseArrows, &platform::UpDownArrows::down, this,
+            guarded(this, &mainWindow::senseArrows_Down));
 
     m_sensitiveValue = makeLabel<QLabel>(content, "sensitiveValue", QStringLiteral("3"), Qt::AlignRight);
     m_placement->place(m_sensitiveValue, {198, 9, 24, 20}, kLeftTop);
@@ -222,19 +234,20 @@ void mainWindow::_CreateControls0()
                                                        QStringLiteral("閾値："), Qt::AlignRight);
     m_placement->place(m_labelSense, {167, 9, 44, 20}, kLeftTop);
     connect(m_labelSense, &platform::ClickableLabel::pressed, this,
-            [this](int x, int y) { labelSense_MouseDown(x, y); });
+            [this](int x, int y) { platform::runGuarded([=, this] { labelSense_MouseDown(x, y); }); });
 
     m_cardListPopup = makePopup(content, "cardListPopup");
     m_placement->place(m_cardListPopup, {305, 8, 211, 22}, kLeftTop);
     // Only a change of the selection runs the handler; the program's own
     // refills block the signal (setCardListRows).
-    connect(m_cardListPopup, &QComboBox::currentIndexChanged, this, [this] { cardListPopup_Change(); });
+    connect(m_cardListPopup, &QComboBox::currentIndexChanged, this,
+            guarded(this, &mainWindow::cardListPopup_Change));
 
     m_debugLogFileOutButton = makeButton(content, "debugLogFileOutButton",
                                          QStringLiteral("デバックログ出力"));
     m_placement->place(m_debugLogFileOutButton, {606, 511, 120, 20}, kLeftTop);
     connect(m_debugLogFileOutButton, &QPushButton::clicked, this,
-            [this] { debugLogFileOutButton_Action(); });
+            guarded(this, &mainWindow::debugLogFileOutButton_Action));
 
     setTabOrder(m_logArea, m_goButton);
     setTabOrder(m_goButton, m_DataViewArea);
@@ -376,9 +389,8 @@ void mainWindow::AddMenuHandlers()
     };
     MainMenuBar *bar = barOf(this);
     for (const Binding &binding : bindings) {
-        const auto action = binding.action;
         connect(bar->item(QLatin1String(binding.item)), &QAction::triggered, this,
-                [this, action] { (this->*action)(); });
+                guarded(this, binding.action));
     }
 }
 
