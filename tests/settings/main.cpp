@@ -12,5 +12,9 @@ int main(int argc, char **argv)
         SettingsFilesTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
+    {
+        SettingsWindowsTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
     return failures;
 }
