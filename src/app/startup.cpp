@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainmenubar.h"
+#include "platform/dialogs.h"
 #include "platform/ioerror.h"
 #include "settings/aboutwindow.h"
 
@@ -72,7 +73,19 @@ void mainWindow::Event_Open()
 {
     m_startedUp = platform::runGuarded([this] {
         myDocFoler = App::getMyDocFolderItem();
-        myCardProc.initCardDefinition();
+        try {
+            myCardProc.initCardDefinition();
+        } catch (const platform::IoError &error) {
+            // A definitions file that is there but cannot be read may hold the
+            // user's only copy of their definitions: say so and run on the
+            // built-in ones, which the processor has laid down and will not
+            // save over that file. Without a shared folder there is nothing
+            // to run on, and the start-up ends.
+            const bool unreadableFile = myCardProc.saveRefused() && !myCardProc.cardDefFile.isEmpty();
+            if (!unreadableFile)
+                throw;
+            platform::showMessage(this, error.message());
+        }
         myCardProc.resetCardDefinition();
         userSettingFile = childOf(myDocFoler, "userSettingFile.txt");
         loadUserSetting();

@@ -95,6 +95,7 @@ private slots:
     void nameOrOrganisationAloneSkipsTheDialog();
     void startupFailureReportsAndStops_data();
     void startupFailureReportsAndStops();
+    void unreadableDefinitionsFileIsReportedAndKept();
 
     void closingTheMainWindowQuits_data();
     void closingTheMainWindowQuits();
@@ -371,6 +372,31 @@ void AppTest::startupFailureReportsAndStops()
     // The steps after the failure did not run.
     QVERIFY(!window->debugModeFlg);
     QCOMPARE(m_beeps, 0);
+}
+
+void AppTest::unreadableDefinitionsFileIsReportedAndKept()
+{
+    // A folder where the definitions file should be: it cannot be read, so
+    // the program says so and runs on the built-in definitions.
+    const QString shared = dataFolder(m_folders->sharedDocuments());
+    const QString definitions = shared + QStringLiteral("/cardDefinitions.text");
+    QVERIFY(QDir().mkpath(definitions));
+    QVERIFY(QDir().mkpath(dataFolder(m_folders->documents())));
+    writeBytes(dataFolder(m_folders->documents()) + QStringLiteral("/userSettingFile.txt"),
+               settingsFile("Org", "Name"));
+
+    FirstRunAnswer notExpected({});
+    mainWindow *window = getMainWindow();
+    QVERIFY(window->startedUp());
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QVERIFY2(m_dialogs->messages().first().contains(QStringLiteral("cardDefinitions.text")),
+             qPrintable(m_dialogs->messages().first()));
+    QCOMPARE(window->cardListPopup()->count(), 3);
+    QVERIFY(QFileInfo::exists(dataFolder(m_folders->documents()) + QStringLiteral("/buffFile.txt")));
+
+    // Choosing another card is refused a save rather than writing over the file.
+    window->cardListPopup()->setCurrentIndex(1);
+    QVERIFY(QFileInfo(definitions).isDir());
 }
 
 // ---- the end ----
