@@ -1,13 +1,10 @@
 // The read-data view at the sizes a long day of reading gives: appending one
 // card's line must cost the same however many lines the view holds; saving,
 // loading and converting the view may grow with it, but only linearly.
+#include "benchmain.h"
 #include "mainwindow/mainwindow.h"
 #include "support/tempfolders.h"
-
-#include <QApplication>
-#include <QDir>
-
-#include <benchmark/benchmark.h>
+#include "support/windowfiles.h"
 
 #include <memory>
 
@@ -32,15 +29,10 @@ QString viewOf(qsizetype lines)
 struct Fixture
 {
     TempFolders folders;
-    std::unique_ptr<mainWindow> window = std::make_unique<mainWindow>();
+    std::unique_ptr<mainWindow> window = windowWithFilesIn(folders.documents());
 
     explicit Fixture(qsizetype lines)
     {
-        const QDir dir(folders.documents());
-        window->myDocFoler = folders.documents();
-        window->buffFIle = dir.filePath(QStringLiteral("buffFile.txt"));
-        window->userStatusFile = dir.filePath(QStringLiteral("userStatusFile.txt"));
-        window->userSettingFile = dir.filePath(QStringLiteral("userSettingFile.txt"));
         // Shown, so that the text box lays out what it gets as on screen.
         window->resize(900, 540);
         window->show();
@@ -92,14 +84,4 @@ BENCHMARK(BM_SaveBufferFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_LoadBufferFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertToCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    // The window needs no real display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PELKORA_BENCHMARK_MAIN()

@@ -8,21 +8,17 @@
 // timers overshoot a little, more so under load); overhead, the time per card
 // over those bare waits, minus one: the program's own share.
 
+#include "benchmain.h"
 #include "mainwindow/mainwindow.h"
-#include "platform/beep.h"
-#include "platform/ioerror.h"
 #include "platform/yieldevents.h"
 #include "reader/readercommands.h"
+#include "support/beepcounter.h"
 #include "support/fakereader.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
+#include "support/windowfiles.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
 #include <QElapsedTimer>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -68,18 +64,12 @@ void BM_readRun(benchmark::State &state)
 {
     TempFolders folders;
     ScriptedDialogs dialogs;
-    platform::setBeepHandler([] {});
+    BeepCounter silence;   // a run's alerts are counted, not sounded
     FakeReader reader;
     reader.useAsOnlyPort();
-    auto window = std::make_unique<mainWindow>();
+    auto window = windowWithFilesIn(folders.documents());
     mainWindow &w = *window;
-    const QDir folder(folders.documents());
-    w.buffFIle = folder.filePath(QStringLiteral("buffFile.txt"));
-    w.userStatusFile = folder.filePath(QStringLiteral("userStatusFile.txt"));
-    w.userSettingFile = folder.filePath(QStringLiteral("userSettingFile.txt"));
-    platform::runGuarded([&w] { w.myCardProc.initCardDefinition(); });
-    w.myCardProc.resetCardDefinition();
-    w.DeviceListUpdator_Action();
+    readyToRead(w);
     const QString startView = viewOf(int(state.range(0)));
     const QList<FakeCard> deck(kCards, FakeReader::card(cardData()));
 
@@ -112,19 +102,9 @@ void BM_readRun(benchmark::State &state)
     const double waitsPerCard = waits / double(state.iterations());
     state.counters["waits_s"] = waitsPerCard;
     state.counters["overhead"] = perCard / waitsPerCard - 1;
-    platform::setBeepHandler({});
 }
 BENCHMARK(BM_readRun)->Arg(0)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PELKORA_BENCHMARK_MAIN()

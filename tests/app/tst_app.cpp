@@ -2,9 +2,10 @@
 #include "app/app.h"
 #include "firstrunanswer.h"
 #include "mainwindow/mainwindow.h"
-#include "platform/beep.h"
 #include "platform/ioerror.h"
 #include "platform/specialfolders.h"
+#include "support/beepcounter.h"
+#include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 
@@ -13,7 +14,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -24,21 +24,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<missing>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray lines(const QList<QByteArray> &items)
 {
@@ -105,7 +90,7 @@ private slots:
 private:
     std::unique_ptr<TempFolders> m_folders;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    int m_beeps = 0;
+    std::unique_ptr<BeepCounter> m_beeps;
 };
 
 void AppTest::init()
@@ -113,14 +98,13 @@ void AppTest::init()
     m_folders = std::make_unique<TempFolders>();
     QVERIFY(m_folders->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_beeps = 0;
-    platform::setBeepHandler([this] { ++m_beeps; });
+    m_beeps = std::make_unique<BeepCounter>();
 }
 
 void AppTest::cleanup()
 {
     destroyMainWindow();
-    platform::setBeepHandler({});
+    m_beeps.reset();
     m_dialogs.reset();
     m_folders.reset();
 }
@@ -192,7 +176,7 @@ void AppTest::dataFolderBlocked()
             shared ? blocker + QStringLiteral("/docs") : m_folders->sharedDocuments(),
             m_folders->desktop());
     }
-    writeBytes(blocker, "not a folder");
+    writeFileBytes(blocker, "not a folder");
 
     try {
         shared ? App::getSharedDecFolderItem() : App::getMyDocFolderItem();
@@ -203,7 +187,7 @@ void AppTest::dataFolderBlocked()
         QVERIFY(!error.reason().isEmpty());
         QVERIFY(error.number() != 0);
     }
-    QCOMPARE(fileBytes(blocker), QByteArray("not a folder"));
+    QCOMPARE(readFileBytes(blocker), QByteArray("not a folder"));
 }
 
 // ---- start-up ----
@@ -236,9 +220,9 @@ void AppTest::firstStartInEmptyFolders()
     QVERIFY(QFileInfo(userFolder).isDir());
     QVERIFY(QFileInfo(sharedFolder).isDir());
     QCOMPARE(window->myDocFoler, userFolder);
-    QCOMPARE(fileBytes(sharedFolder + QStringLiteral("/cardDefinitions.text")), kNewCardDefinitions);
-    QCOMPARE(fileBytes(userFolder + QStringLiteral("/buffFile.txt")), kEmptyBuffer);
-    QCOMPARE(fileBytes(userFolder + QStringLiteral("/userStatusFile.txt")), kZeroStatus);
+    QCOMPARE(readFileBytes(sharedFolder + QStringLiteral("/cardDefinitions.text")), kNewCardDefinitions);
+    QCOMPARE(readFileBytes(userFolder + QStringLiteral("/buffFile.txt")), kEmptyBuffer);
+    QCOMPARE(readFileBytes(userFolder + QStringLiteral("/userStatusFile.txt")), kZeroStatus);
     QVERIFY(!QFileInfo::exists(userFolder + QStringLiteral("/userSettingFile.txt")));
     QCOMPARE(window->userSettingFile, userFolder + QStringLiteral("/userSettingFile.txt"));
     QCOMPARE(window->buffFIle, userFolder + QStringLiteral("/buffFile.txt"));
@@ -251,7 +235,7 @@ void AppTest::firstStartInEmptyFolders()
     QVERIFY(window->saveAsItem()->isEnabled());
     QVERIFY(window->About()->isEnabled());
     QVERIFY(window->debugModeFlg);
-    QCOMPARE(m_beeps, 1);   // the debug-mode switch
+    QCOMPARE(m_beeps->count(), 1);   // the debug-mode switch
     QVERIFY(window->logArea()->isHidden());
     QCOMPARE(window->cardsInLabel()->text(),
              QStringLiteral("読み込みデータ　保持全数: 0　直近: 0　　複印個数: 0　複印枚数: 0"));
@@ -282,7 +266,7 @@ void AppTest::firstRunDialogUntilAnIdentityIsGiven()
         QVERIFY(window->startedUp());
         QCOMPARE(typed.timesShown(), 1);
         QCOMPARE(window->PelkoraUserName, QStringLiteral("山田 太郎"));
-        QCOMPARE(fileBytes(settings), settingsFile("北高校", "山田 太郎"));
+        QCOMPARE(readFileBytes(settings), settingsFile("北高校", "山田 太郎"));
         destroyMainWindow();
     }
     {
@@ -292,7 +276,7 @@ void AppTest::firstRunDialogUntilAnIdentityIsGiven()
         QCOMPARE(notExpected.timesShown(), 0);
         QCOMPARE(window->PelkoraUserName, QStringLiteral("山田 太郎"));
         QCOMPARE(window->PelkoraUserOrganization, QStringLiteral("北高校"));
-        QCOMPARE(fileBytes(settings), settingsFile("北高校", "山田 太郎"));
+        QCOMPARE(readFileBytes(settings), settingsFile("北高校", "山田 太郎"));
     }
     QVERIFY(m_dialogs->messages().isEmpty());
 }
@@ -313,7 +297,7 @@ void AppTest::nameOrOrganisationAloneSkipsTheDialog()
     const QString folder = dataFolder(m_folders->documents());
     QVERIFY(QDir().mkpath(folder));
     const QByteArray settings = settingsFile(organization, name);
-    writeBytes(folder + QStringLiteral("/userSettingFile.txt"), settings);
+    writeFileBytes(folder + QStringLiteral("/userSettingFile.txt"), settings);
 
     FirstRunAnswer notExpected({});
     mainWindow *window = getMainWindow();
@@ -322,7 +306,7 @@ void AppTest::nameOrOrganisationAloneSkipsTheDialog()
     QCOMPARE(window->PelkoraUserName, QString::fromUtf8(name));
     QCOMPARE(window->PelkoraUserOrganization, QString::fromUtf8(organization));
     // Nothing is written back at start-up.
-    QCOMPARE(fileBytes(folder + QStringLiteral("/userSettingFile.txt")), settings);
+    QCOMPARE(readFileBytes(folder + QStringLiteral("/userSettingFile.txt")), settings);
 }
 
 void AppTest::startupFailureReportsAndStops_data()
@@ -355,11 +339,11 @@ void AppTest::startupFailureReportsAndStops()
         QVERIFY(QDir().mkpath(blocker));
     else {
         QVERIFY(!QFileInfo(blocker).isDir() || QDir(blocker).removeRecursively());
-        writeBytes(blocker, "x");
+        writeFileBytes(blocker, "x");
     }
     if (withSettings)
-        writeBytes(dataFolder(m_folders->documents()) + QStringLiteral("/userSettingFile.txt"),
-                   settingsFile("Org", "Name"));
+        writeFileBytes(dataFolder(m_folders->documents()) + QStringLiteral("/userSettingFile.txt"),
+                       settingsFile("Org", "Name"));
 
     FirstRunAnswer notExpected({});
     mainWindow *window = getMainWindow();
@@ -371,7 +355,7 @@ void AppTest::startupFailureReportsAndStops()
     QVERIFY2(messages.first().contains(QStringLiteral(": ")), qPrintable(messages.first()));
     // The steps after the failure did not run.
     QVERIFY(!window->debugModeFlg);
-    QCOMPARE(m_beeps, 0);
+    QCOMPARE(m_beeps->count(), 0);
 }
 
 void AppTest::unreadableDefinitionsFileIsReportedAndKept()
@@ -382,8 +366,8 @@ void AppTest::unreadableDefinitionsFileIsReportedAndKept()
     const QString definitions = shared + QStringLiteral("/cardDefinitions.text");
     QVERIFY(QDir().mkpath(definitions));
     QVERIFY(QDir().mkpath(dataFolder(m_folders->documents())));
-    writeBytes(dataFolder(m_folders->documents()) + QStringLiteral("/userSettingFile.txt"),
-               settingsFile("Org", "Name"));
+    writeFileBytes(dataFolder(m_folders->documents()) + QStringLiteral("/userSettingFile.txt"),
+                   settingsFile("Org", "Name"));
 
     FirstRunAnswer notExpected({});
     mainWindow *window = getMainWindow();

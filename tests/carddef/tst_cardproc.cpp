@@ -3,6 +3,8 @@
 #include "carddef/cardproc.h"
 #include "fakecardprochost.h"
 #include "platform/ioerror.h"
+#include "recordfields.h"
+#include "support/filebytes.h"
 #include "support/tempfolders.h"
 
 #include <QDir>
@@ -30,47 +32,12 @@ QStringList headerLines(const QString &index)
     return lines;
 }
 
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-void writeFileLines(const QString &path, const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + '\n';
-    writeRaw(path, bytes);
-}
-
-QByteArray readRaw(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 QStringList readFileLines(const QString &path)
 {
-    QString text = QString::fromUtf8(readRaw(path));
+    QString text = QString::fromUtf8(readFileBytes(path));
     if (text.endsWith(u'\n'))
         text.chop(1);
     return text.split(u'\n');
-}
-
-QStringList fieldsOf(const cardDefinitionClass &record)
-{
-    QStringList fields;
-    for (int k = 0; k < cardDefinitionClass::kFieldCount; ++k)
-        fields << record.str(k);
-    return fields;
-}
-
-void setFields(cardDefinitionClass &record, const QStringList &fields)
-{
-    for (int k = 0; k < fields.size(); ++k)
-        record.str(k) = fields.at(k);
 }
 
 // A shared documents folder of its own and a host that serves it.
@@ -100,7 +67,7 @@ void CardDefTest::firstStartWritesHeaderOnlyFile()
     CardProcClass proc(f.host);
     proc.initCardDefinition();
 
-    QCOMPARE(readRaw(f.file()), QByteArray("Pelkora Card type definitions ..\n0\n\n\n\n\n\n\n\n\n"));
+    QCOMPARE(readFileBytes(f.file()), QByteArray("Pelkora Card type definitions ..\n0\n\n\n\n\n\n\n\n\n"));
     QCOMPARE(proc.cardDefFile, f.file());
     for (int i = 0; i < 3; ++i)
         QCOMPARE(fieldsOf(proc.cda(i)), fieldsOf(carddef::builtInCardDefinitions().at(i)));
@@ -243,7 +210,7 @@ void CardDefTest::oddFiles()
     QFETCH(qint64, index);
 
     Fixture f;
-    writeRaw(f.file(), content);
+    writeFileBytes(f.file(), content);
     CardProcClass proc(f.host);
     proc.initCardDefinition();
     QCOMPARE(f.host.popupRows, kBuiltInNames + names);
@@ -252,7 +219,7 @@ void CardDefTest::oddFiles()
     QCOMPARE(proc.cdaCardTypeNumb, index);
 
     // A file that exists is never replaced by the start-up itself.
-    QCOMPARE(readRaw(f.file()), content);
+    QCOMPARE(readFileBytes(f.file()), content);
 
     // The next save stores exactly the definitions in use.
     proc.saveCardDefinitions();
@@ -285,7 +252,7 @@ void CardDefTest::readerStopsAtSlot39()
     // Even if slot 40 is given a name, the writer stops at slot 39.
     proc.cda(40).str(0) = QStringLiteral("never stored");
     proc.saveCardDefinitions();
-    QVERIFY(!QString::fromUtf8(readRaw(f.file())).contains(QStringLiteral("never stored")));
+    QVERIFY(!QString::fromUtf8(readFileBytes(f.file())).contains(QStringLiteral("never stored")));
     proc.setupCardListPopup();
     QCOMPARE(f.host.popupRows.size(), 41);
 }
@@ -389,7 +356,7 @@ void CardDefTest::unreadableFileIsNeverOverwritten()
     // with root rights.
     Fixture f;
     QVERIFY(QDir().mkpath(f.file()));
-    writeRaw(QDir(f.file()).filePath(QStringLiteral("keep")), "user data");
+    writeFileBytes(QDir(f.file()).filePath(QStringLiteral("keep")), "user data");
 
     CardProcClass proc(f.host);
     QVERIFY_THROWS_EXCEPTION(platform::IoError, proc.initCardDefinition());
@@ -408,7 +375,7 @@ void CardDefTest::unreadableFileIsNeverOverwritten()
         QVERIFY(error.reason().contains(QStringLiteral("not saved")));
     }
     QVERIFY(QFileInfo(f.file()).isDir());
-    QCOMPARE(readRaw(QDir(f.file()).filePath(QStringLiteral("keep"))), QByteArray("user data"));
+    QCOMPARE(readFileBytes(QDir(f.file()).filePath(QStringLiteral("keep"))), QByteArray("user data"));
 }
 
 void CardDefTest::unreadableFileWithoutRootRights()
@@ -416,7 +383,7 @@ void CardDefTest::unreadableFileWithoutRootRights()
     Fixture f;
     const QStringList lines = headerLines(QStringLiteral("3")) + userDefinition(QStringLiteral("mine"));
     writeFileLines(f.file(), lines);
-    const QByteArray before = readRaw(f.file());
+    const QByteArray before = readFileBytes(f.file());
     QFile::setPermissions(f.file(), QFileDevice::Permissions());
     QFile probe(f.file());
     if (probe.open(QIODevice::ReadOnly)) {
@@ -430,7 +397,7 @@ void CardDefTest::unreadableFileWithoutRootRights()
     QVERIFY_THROWS_EXCEPTION(platform::IoError, proc.saveCardDefinitions());
 
     QFile::setPermissions(f.file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(readRaw(f.file()), before);
+    QCOMPARE(readFileBytes(f.file()), before);
 }
 
 void CardDefTest::missingFolderRefusesSaves()
@@ -451,7 +418,7 @@ void CardDefTest::failedFirstWriteIsReportedButNotBlocking()
     // A file where the data folder should be: the new file cannot be written.
     Fixture f;
     QDir(f.host.dataFolder()).removeRecursively();
-    writeRaw(f.host.dataFolder(), "not a folder");
+    writeFileBytes(f.host.dataFolder(), "not a folder");
     FakeCardProcHost &host = f.host;
 
     struct NoMkpathHost : FakeCardProcHost
@@ -480,18 +447,18 @@ void CardDefTest::failedSaveIsReported()
     proc.initCardDefinition();
     setFields(proc.cda(3), userDefinition(QStringLiteral("kept")));
     proc.saveCardDefinitions();
-    const QByteArray before = readRaw(f.file());
+    const QByteArray before = readFileBytes(f.file());
 
     // Replace the data folder by a file: the write cannot even start.
     const QString saved = f.host.dataFolder() + QStringLiteral(".saved");
     QVERIFY(QDir().rename(f.host.dataFolder(), saved));
-    writeRaw(f.host.dataFolder(), "in the way");
+    writeFileBytes(f.host.dataFolder(), "in the way");
     proc.cda(3).str(0) = QStringLiteral("changed");
     QVERIFY_THROWS_EXCEPTION(platform::IoError, proc.saveCardDefinitions());
 
     QFile::remove(f.host.dataFolder());
     QVERIFY(QDir().rename(saved, f.host.dataFolder()));
-    QCOMPARE(readRaw(f.file()), before);
+    QCOMPARE(readFileBytes(f.file()), before);
 }
 
 void CardDefTest::resetCardDefinitionCompilesSelectedRow()

@@ -3,6 +3,7 @@
 #include "carddef/carddefinition.h"
 #include "carddef/cardproc.h"
 #include "fakecardprochost.h"
+#include "recordfields.h"
 
 #include <QTest>
 
@@ -22,17 +23,8 @@ QString selection(const QString &mask)
 cardDefinitionClass recordOf(const QStringList &fields)
 {
     cardDefinitionClass record;
-    for (int k = 0; k < fields.size(); ++k)
-        record.str(k) = fields.at(k);
+    setFields(record, fields);
     return record;
-}
-
-QStringList fieldsOf(const cardDefinitionClass &record)
-{
-    QStringList fields;
-    for (int k = 0; k < cardDefinitionClass::kFieldCount; ++k)
-        fields << record.str(k);
-    return fields;
 }
 
 } // namespace

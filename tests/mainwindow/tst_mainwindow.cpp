@@ -3,10 +3,11 @@
 #include "app/app.h"
 #include "mainwindow/mainmenubar.h"
 #include "mainwindow/mainwindow.h"
-#include "platform/beep.h"
 #include "platform/clickablelabel.h"
 #include "platform/updownarrows.h"
 #include "settings/aboutwindow.h"
+#include "support/beepcounter.h"
+#include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 
@@ -31,17 +32,9 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<missing>");
-    return file.readAll();
-}
-
 QByteArray lineOf(const QString &path, int number)
 {
-    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    const QList<QByteArray> lines = readFileBytes(path).split('\n');
     return number <= lines.size() ? lines.at(number - 1) : QByteArrayLiteral("<none>");
 }
 
@@ -125,7 +118,7 @@ private:
 
     std::unique_ptr<TempFolders> m_folders;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    int m_beeps = 0;
+    std::unique_ptr<BeepCounter> m_beeps;
 };
 
 void MainWindowTest::initTestCase()
@@ -133,7 +126,7 @@ void MainWindowTest::initTestCase()
     m_folders = std::make_unique<TempFolders>();
     QVERIFY(m_folders->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    platform::setBeepHandler([this] { ++m_beeps; });
+    m_beeps = std::make_unique<BeepCounter>();
     AboutCloser firstRun;
     firstRun.typeName(QStringLiteral("テスト利用者"));
     QVERIFY(window()->startedUp());
@@ -143,7 +136,7 @@ void MainWindowTest::initTestCase()
 void MainWindowTest::cleanupTestCase()
 {
     destroyMainWindow();
-    platform::setBeepHandler({});
+    m_beeps.reset();
     m_dialogs.reset();
     m_folders.reset();
 }
@@ -151,7 +144,7 @@ void MainWindowTest::cleanupTestCase()
 void MainWindowTest::init()
 {
     m_dialogs->clear();
-    m_beeps = 0;
+    m_beeps->reset();
     window()->resize(window()->minimumSize());
     QTRY_COMPARE(window()->centralWidget()->size(), QSize(900, 540));
 }
@@ -352,7 +345,7 @@ void MainWindowTest::thresholdArrows()
             QCOMPARE(lineOf(settingsPath(), 5), shown.at(i).toUtf8());
         }
     }
-    QCOMPARE(m_beeps, beeps);
+    QCOMPARE(m_beeps->count(), beeps);
     QCOMPARE(written, writes);
     QVERIFY(m_dialogs->messages().isEmpty());
     w->sensitiveValue()->setText(QStringLiteral("3"));
@@ -362,7 +355,7 @@ void MainWindowTest::thresholdArrows()
 void MainWindowTest::thresholdKeptWhenSettingsCannotBeWritten()
 {
     mainWindow *w = window();
-    const QByteArray before = fileBytes(settingsPath());
+    const QByteArray before = readFileBytes(settingsPath());
     const QString saved = settingsPath();
     // A folder in the file's place makes every write of it fail.
     w->userSettingFile = QDir(m_folders->root()).filePath(QStringLiteral("settings-folder"));
@@ -377,7 +370,7 @@ void MainWindowTest::thresholdKeptWhenSettingsCannotBeWritten()
     QCOMPARE(w->sensitiveValue()->text(), QStringLiteral("5"));
     w->userSettingFile = saved;
     w->sensitiveValue()->setText(QStringLiteral("3"));
-    QCOMPARE(fileBytes(settingsPath()), before);
+    QCOMPARE(readFileBytes(settingsPath()), before);
 }
 
 void MainWindowTest::checkBoxClickWritesSettings()
@@ -587,13 +580,13 @@ void MainWindowTest::menuShortcuts()
 void MainWindowTest::aboutItemShowsTheDialogModally()
 {
     mainWindow *w = window();
-    const QByteArray settings = fileBytes(settingsPath());
+    const QByteArray settings = readFileBytes(settingsPath());
     AboutCloser closer;
     QVERIFY(w->About()->isEnabled());
     w->About()->trigger();
     // trigger() returns only once the dialog has closed.
     QCOMPARE(closer.shown(), 1);
-    QCOMPARE(fileBytes(settingsPath()), settings);
+    QCOMPARE(readFileBytes(settingsPath()), settings);
     QVERIFY(w->_About_Action());
     QCOMPARE(closer.shown(), 2);
 }
@@ -602,7 +595,7 @@ void MainWindowTest::debugModeItemBeeps()
 {
     mainWindow *w = window();
     w->changeDebugMode()->trigger();
-    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_beeps->count(), 1);
     QVERIFY(w->logArea()->isHidden());
     QVERIFY(w->debugModeFlg);
 }

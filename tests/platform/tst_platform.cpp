@@ -8,6 +8,7 @@
 #include "platform/updownarrows.h"
 #include "platform/yieldevents.h"
 
+#include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 
@@ -32,21 +33,6 @@
 using namespace platform;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Lowers the process's file size limit so that writes past it fail with EFBIG,
 // a write failure that even root meets. The limit and the signal are put back
@@ -194,14 +180,14 @@ void TestPlatform::writeExactBytes()
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
     // A longer old file must be replaced, not overwritten in place.
-    writeBytes(path, QByteArray(200, 'z'));
+    writeFileBytes(path, QByteArray(200, 'z'));
 
     if (whole)
         TextFile::writeWhole(path, lines.value(0));
     else
         TextFile::writeLines(path, lines);
 
-    QCOMPARE(readBytes(path), expected);
+    QCOMPARE(readFileBytes(path), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});
 }
 
@@ -229,7 +215,7 @@ void TestPlatform::failedWriteKeepsOldFile()
         keptFile = dir.filePath("plain");
         path = keptFile + "/data.txt";
     }
-    writeBytes(keptFile, old);
+    writeFileBytes(keptFile, old);
 
     bool thrown = false;
     try {
@@ -242,7 +228,7 @@ void TestPlatform::failedWriteKeepsOldFile()
         QVERIFY(error.message().startsWith(error.subject() + ": "));
     }
     QVERIFY(thrown);
-    QCOMPARE(readBytes(keptFile), old);
+    QCOMPARE(readFileBytes(keptFile), old);
     // Nothing half-written is left beside it.
     const QStringList expectedEntries = how == "parent file" ? QStringList{"plain"}
                                                              : QStringList{"data.txt"};
@@ -273,7 +259,7 @@ void TestPlatform::readLines()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("in.txt");
-    writeBytes(path, bytes);
+    writeFileBytes(path, bytes);
 
     TextFileReader reader(path);
     QStringList read;
@@ -304,7 +290,7 @@ void TestPlatform::readWholeKeepsText()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("in.txt");
-    writeBytes(path, bytes);
+    writeFileBytes(path, bytes);
     QCOMPARE(TextFile::readWhole(path), text);
 }
 

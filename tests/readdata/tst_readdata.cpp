@@ -2,12 +2,14 @@
 // debug log.
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/outputformat.h"
-#include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/ioerror.h"
 #include "platform/textfile.h"
+#include "support/beepcounter.h"
+#include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
+#include "support/windowfiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,21 +26,6 @@ using outputformat::OutputForm;
 using platform::ConfirmAnswer;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<missing>");
-    return file.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QDateTime kSeventhOfMarch(QDate(2024, 3, 7), QTime(9, 5, 3));
 const QString kStamp = QStringLiteral("20240307_090503");
@@ -93,15 +80,14 @@ private:
     std::unique_ptr<TempFolders> m_folders;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<mainWindow> m_window;
-    int m_beeps = 0;
+    std::unique_ptr<BeepCounter> m_beeps;
 };
 
 void ReadDataTest::init()
 {
     m_folders = std::make_unique<TempFolders>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_beeps = 0;
-    platform::setBeepHandler([this] { ++m_beeps; });
+    m_beeps = std::make_unique<BeepCounter>();
     platform::setClock([] { return kSeventhOfMarch; });
 }
 
@@ -109,7 +95,7 @@ void ReadDataTest::cleanup()
 {
     m_window.reset();
     platform::setClock({});
-    platform::setBeepHandler({});
+    m_beeps.reset();
     m_dialogs.reset();
     m_folders.reset();
 }
@@ -229,17 +215,6 @@ void ReadDataTest::viewTextFromBuffer()
 
 namespace {
 
-// A main window whose files live in the temporary documents folder.
-std::unique_ptr<mainWindow> makeWindow(const QString &folder)
-{
-    auto w = std::make_unique<mainWindow>();
-    w->myDocFoler = folder;
-    w->buffFIle = QDir(folder).filePath(QStringLiteral("buffFile.txt"));
-    w->userStatusFile = QDir(folder).filePath(QStringLiteral("userStatusFile.txt"));
-    w->userSettingFile = QDir(folder).filePath(QStringLiteral("userSettingFile.txt"));
-    return w;
-}
-
 void setCounters(mainWindow &w, qint64 total, qint64 recent, qint64 count, qint64 cards)
 {
     w.cardsInTotal = total;
@@ -252,7 +227,7 @@ void setCounters(mainWindow &w, qint64 total, qint64 recent, qint64 count, qint6
 
 void ReadDataTest::counterLabelFollowsCheckBox()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     setCounters(*m_window, 7, 2, 4, 1);
 
     m_window->onlyOneMarkCheckbox()->setChecked(false);
@@ -269,7 +244,7 @@ void ReadDataTest::counterLabelFollowsCheckBox()
 
 void ReadDataTest::timeStampComesFromClock()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     QCOMPARE(m_window->YYYYMMDDString(), kStamp);
     platform::setClock([] { return QDateTime(QDate(2025, 11, 30), QTime(23, 0, 9)); });
     QCOMPARE(m_window->YYYYMMDDString(), QStringLiteral("20251130_230009"));
@@ -291,7 +266,7 @@ void ReadDataTest::saveAsWritesChosenFile()
     QFETCH(QString, filter);
     QFETCH(QByteArray, bytes);
 
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->PelkoraSaveAsCSVFormatFlg = csv;
     m_window->PelkoraUserName = QStringLiteral("Y");
     m_window->PelkoraIncludeUserNameInFilenameFLg = true;
@@ -302,7 +277,7 @@ void ReadDataTest::saveAsWritesChosenFile()
     m_window->setDataViewText(QStringLiteral("12.3_.4\r5-6|7\r"));
 
     const QString chosen = QDir(m_folders->root()).filePath(QStringLiteral("out"));
-    writeBytes(chosen, "old contents that are longer than the new ones\n");
+    writeFileBytes(chosen, "old contents that are longer than the new ones\n");
     m_dialogs->queuePath(chosen);
     QVERIFY(m_window->_saveAsItem_Action());
 
@@ -314,7 +289,7 @@ void ReadDataTest::saveAsWritesChosenFile()
     QCOMPARE(saves[0].file.startFolder, m_folders->documents());
     QCOMPARE(saves[0].file.suggestedName, "Y0123_" + kStamp);
     QCOMPARE(saves[0].file.filter, filter);
-    QCOMPARE(fileBytes(chosen), bytes);
+    QCOMPARE(readFileBytes(chosen), bytes);
     QVERIFY(m_dialogs->messages().isEmpty());
     // Saving leaves the view as it was.
     QCOMPARE(m_window->dataViewText(), QStringLiteral("12.3_.4\r5-6|7\r"));
@@ -322,7 +297,7 @@ void ReadDataTest::saveAsWritesChosenFile()
 
 void ReadDataTest::saveAsWithEmptyViewAsksNothing()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->setDataViewText(QString());
     m_dialogs->queuePath(QDir(m_folders->root()).filePath(QStringLiteral("out")));
     m_window->saveAsButton_Action();
@@ -332,7 +307,7 @@ void ReadDataTest::saveAsWithEmptyViewAsksNothing()
 
 void ReadDataTest::saveAsCancelledWritesNothing()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->setDataViewText(QStringLiteral("1\r"));
     m_window->saveAsButton_Action();   // no path queued: the dialog is cancelled
     QCOMPARE(m_dialogs->requests(QStringLiteral("save")).size(), 1);
@@ -342,7 +317,7 @@ void ReadDataTest::saveAsCancelledWritesNothing()
 
 void ReadDataTest::saveAsFailureIsReported()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->setDataViewText(QStringLiteral("1\r"));
     m_dialogs->queuePath(QDir(m_folders->root()).filePath(QStringLiteral("no such folder/out")));
     m_window->saveAsButton_Action();
@@ -353,7 +328,7 @@ void ReadDataTest::saveAsFailureIsReported()
 
 void ReadDataTest::clearConfirmed()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->onlyOneMarkCheckbox()->setChecked(true);
     m_window->setDataViewText(QStringLiteral("1\r2\r"));
     setCounters(*m_window, 2, 1, 3, 1);
@@ -379,15 +354,15 @@ void ReadDataTest::clearConfirmed()
     QCOMPARE(m_window->cardsInLabel()->text(),
              QStringLiteral("読み込みデータ\u3000保持全数: 0\u3000直近: 0"
                             "\u3000\u3000複印個数: 0\u3000複印枚数: 0"));
-    QCOMPARE(fileBytes(m_window->buffFIle), QByteArray("\n"));
-    const QList<QByteArray> status = fileBytes(m_window->userStatusFile).split('\n');
+    QCOMPARE(readFileBytes(m_window->buffFIle), QByteArray("\n"));
+    const QList<QByteArray> status = readFileBytes(m_window->userStatusFile).split('\n');
     QVERIFY(status.size() >= 14);
     QCOMPARE(status.mid(10, 4), (QList<QByteArray>{"0", "0", "0", "0"}));
 }
 
 void ReadDataTest::clearCancelled()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->setDataViewText(QStringLiteral("1\r2\r"));
     setCounters(*m_window, 2, 1, 3, 1);
 
@@ -404,7 +379,7 @@ void ReadDataTest::clearCancelled()
 
 void ReadDataTest::clearFailingAtBufferKeepsViewAndCounters()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->buffFIle = QDir(m_folders->root()).filePath(QStringLiteral("gone/buffFile.txt"));
     m_window->setDataViewText(QStringLiteral("1\r2\r"));
     setCounters(*m_window, 2, 1, 3, 1);
@@ -432,19 +407,19 @@ void ReadDataTest::bufferRoundTrip_data()
 void ReadDataTest::bufferRoundTrip()
 {
     QFETCH(QString, view);
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
 
     // Several restarts in a row: nothing may creep in.
     m_window->setDataViewText(view);
     m_window->saveDataViewArea();
-    const QByteArray written = fileBytes(m_window->buffFIle);
+    const QByteArray written = readFileBytes(m_window->buffFIle);
     QCOMPARE(written, view.toUtf8() + '\n');
     for (int restart = 0; restart < 3; ++restart) {
         m_window->setDataViewText(QStringLiteral("something else\r"));
         m_window->loadDataViewArea();
         QCOMPARE(m_window->dataViewText(), view);
         m_window->saveDataViewArea();
-        QCOMPARE(fileBytes(m_window->buffFIle), written);
+        QCOMPARE(readFileBytes(m_window->buffFIle), written);
     }
 }
 
@@ -461,8 +436,8 @@ void ReadDataTest::bufferFileLoads()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, view);
-    m_window = makeWindow(m_folders->documents());
-    writeBytes(m_window->buffFIle, file);
+    m_window = windowWithFilesIn(m_folders->documents());
+    writeFileBytes(m_window->buffFIle, file);
     m_window->loadDataViewArea();
     QCOMPARE(m_window->dataViewText(), view);
     QCOMPARE(m_window->DataViewArea()->toPlainText(), outputformat::displayText(view));
@@ -470,7 +445,7 @@ void ReadDataTest::bufferFileLoads()
 
 void ReadDataTest::missingBufferFileLoadsEmptyView()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->setDataViewText(QStringLiteral("1\r"));
     m_window->loadDataViewArea();
     QCOMPARE(m_window->dataViewText(), QString());
@@ -478,10 +453,10 @@ void ReadDataTest::missingBufferFileLoadsEmptyView()
 
 void ReadDataTest::failedBufferWriteKeepsFilesAndView()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->setDataViewText(QStringLiteral("1\r"));
     m_window->saveDataViewArea();
-    const QByteArray statusBefore = fileBytes(m_window->userStatusFile);
+    const QByteArray statusBefore = readFileBytes(m_window->userStatusFile);
 
     // A folder standing where the file should be cannot be replaced by a file.
     m_window->buffFIle = QDir(m_folders->root()).filePath(QStringLiteral("blocked"));
@@ -492,12 +467,12 @@ void ReadDataTest::failedBufferWriteKeepsFilesAndView()
 
     QCOMPARE(m_window->dataViewText(), QStringLiteral("1\r2\r"));
     QCOMPARE(m_window->cardsInTotal, 2);
-    QCOMPARE(fileBytes(m_window->userStatusFile), statusBefore);
+    QCOMPARE(readFileBytes(m_window->userStatusFile), statusBefore);
 }
 
 void ReadDataTest::appendShowsLineAndScrollsToEnd()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->resize(900, 540);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -523,7 +498,7 @@ void ReadDataTest::appendShowsLineAndScrollsToEnd()
 
 void ReadDataTest::debugLogKeepsEntriesOnlyWhileShown()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     QPlainTextEdit *log = m_window->logArea();
     QVERIFY(log->isHidden());
     m_window->logView(QStringLiteral("ignored"));
@@ -543,7 +518,7 @@ void ReadDataTest::debugLogKeepsEntriesOnlyWhileShown()
 
 void ReadDataTest::debugLogSave()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->logArea()->show();
     m_window->logView(QStringLiteral("A "));
     m_window->logView(QStringLiteral("B"));
@@ -560,7 +535,7 @@ void ReadDataTest::debugLogSave()
     QCOMPARE(saves[0].file.startFolder, m_folders->desktop());
     QCOMPARE(saves[0].file.suggestedName, "debug_Log_" + kStamp);
     QCOMPARE(saves[0].file.filter, QStringLiteral("Text File (*.txt)"));
-    QCOMPARE(fileBytes(chosen), QByteArray("A B\r\n"));
+    QCOMPARE(readFileBytes(chosen), QByteArray("A B\r\n"));
 
     // A failed write is reported, not thrown into the event loop.
     m_dialogs->queuePath(QDir(m_folders->root()).filePath(QStringLiteral("gone/log")));
@@ -570,7 +545,7 @@ void ReadDataTest::debugLogSave()
 
 void ReadDataTest::debugLogEmptySavesNothing()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->logView(QStringLiteral("hidden, so not kept"));
     m_dialogs->queuePath(QDir(m_folders->root()).filePath(QStringLiteral("log")));
     m_window->debugLogFileOutButton_Action();
@@ -580,10 +555,10 @@ void ReadDataTest::debugLogEmptySavesNothing()
 
 void ReadDataTest::debugModeSwitchOnlyBeeps()
 {
-    m_window = makeWindow(m_folders->documents());
+    m_window = windowWithFilesIn(m_folders->documents());
     m_window->debugModeFlg = true;
     QVERIFY(m_window->_changeDebugMode_Action());
-    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_beeps->count(), 1);
     QVERIFY(m_window->logArea()->isHidden());
     QVERIFY(m_window->debugModeFlg);
 }

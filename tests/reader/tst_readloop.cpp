@@ -2,18 +2,18 @@
 
 #include "app/app.h"
 #include "mainwindow/mainwindow.h"
-#include "platform/beep.h"
-#include "platform/ioerror.h"
 #include "platform/serialportlist.h"
 #include "reader/readercommands.h"
+#include "support/beepcounter.h"
 #include "support/fakereader.h"
+#include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
+#include "support/windowfiles.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,12 +38,6 @@ const QString kNoReply = QStringLiteral("No reply after 'Send Card");
 QList<FakeCard> deck(int cards)
 {
     return QList<FakeCard>(cards, FakeReader::card(kCardData));
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<missing>");
 }
 
 // Runs `action` once, as soon as `condition` holds, from the event loop that
@@ -118,15 +112,14 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<FakeReader> m_reader;
     std::unique_ptr<mainWindow> m_window;
-    int m_beeps = 0;
+    std::unique_ptr<BeepCounter> m_beeps;
 };
 
 void TestReadLoop::init()
 {
     m_folders = std::make_unique<TempFolders>();
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_beeps = 0;
-    platform::setBeepHandler([this] { ++m_beeps; });
+    m_beeps = std::make_unique<BeepCounter>();
     m_reader = std::make_unique<FakeReader>();
     QVERIFY(m_reader->isValid());
     m_reader->useAsOnlyPort();
@@ -139,23 +132,15 @@ void TestReadLoop::cleanup()
     m_window.reset();
     m_reader.reset();
     platform::SerialPortList::setProvider({});
-    platform::setBeepHandler({});
+    m_beeps.reset();
     m_dialogs.reset();
     m_folders.reset();
 }
 
 void TestReadLoop::makeWindow()
 {
-    m_window = std::make_unique<mainWindow>();
-    mainWindow &w = *m_window;
-    const QDir folder(m_folders->documents());
-    w.myDocFoler = folder.path();
-    w.buffFIle = folder.filePath(QStringLiteral("buffFile.txt"));
-    w.userStatusFile = folder.filePath(QStringLiteral("userStatusFile.txt"));
-    w.userSettingFile = folder.filePath(QStringLiteral("userSettingFile.txt"));
-    QVERIFY(platform::runGuarded([&w] { w.myCardProc.initCardDefinition(); }));
-    w.myCardProc.resetCardDefinition();
-    w.DeviceListUpdator_Action();
+    m_window = windowWithFilesIn(m_folders->documents());
+    QVERIFY(readyToRead(*m_window));
 }
 
 void TestReadLoop::runTest()
@@ -249,13 +234,13 @@ void TestReadLoop::testRead()
     QCOMPARE(w.cardsInRecent, qint64(1));
     QCOMPARE(w.cardsInTotal, qint64(8));
     QCOMPARE(viewLines(), QStringList{decoded(kCardData)});
-    QCOMPARE(fileBytes(w.buffFIle), (w.dataViewText() + QLatin1Char('\n')).toUtf8());
+    QCOMPARE(readFileBytes(w.buffFIle), (w.dataViewText() + QLatin1Char('\n')).toUtf8());
     QVERIFY(QFile::exists(w.userStatusFile));
     QVERIFY(w.cardsInLabel()->text().contains(QStringLiteral("8")));
     // Neither a box nor an alert: the line's own refusals (RTS and DTR on a
     // pseudo-terminal) are no error.
     QCOMPARE(m_dialogs->messages(), QStringList());
-    QCOMPARE(m_beeps, 0);
+    QCOMPARE(m_beeps->count(), 0);
     QCOMPARE(w.gError, QString());
 
     const QString log = w.logArea()->toPlainText();
@@ -299,7 +284,7 @@ void TestReadLoop::statusBEndsRun()
     QCOMPARE(viewLines().size(), 36);
     QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty")});
     QCOMPARE(w.goButton()->text(), idleCaption());
-    QCOMPARE(fileBytes(w.buffFIle).count('\r'), 36);
+    QCOMPARE(readFileBytes(w.buffFIle).count('\r'), 36);
 }
 
 void TestReadLoop::stopDuringCard_data()
@@ -329,7 +314,7 @@ void TestReadLoop::stopDuringCard()
     QCOMPARE(viewLines().size(), 10);   // card 10 was finished
     QCOMPARE(m_dialogs->messages(), QStringList{kStop});
     QVERIFY(w.abortReading);            // stays set until the next start
-    QCOMPARE(m_beeps, 0);
+    QCOMPARE(m_beeps->count(), 0);
 
     // The next start clears it before reading.
     m_reader->setDeck(deck(2));
@@ -522,7 +507,7 @@ void TestReadLoop::hangUpMidRun()
     QCOMPARE(m_dialogs->messages(),
              (QStringList{kSerialError, kNoReply + QStringLiteral("\nTime out in 1st reading card (1)")}));
     QCOMPARE(errors, 1);
-    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_beeps->count(), 1);
     QCOMPARE(w.cardsInRecent, qint64(5));
     QCOMPARE(viewLines().size(), 4);
     QVERIFY(!w.myOMR.isOpen());
@@ -546,7 +531,7 @@ void TestReadLoop::noSecondReadDuringARun()
     runMany();
 
     QVERIFY(press.done());
-    QCOMPARE(m_beeps, 2);
+    QCOMPARE(m_beeps->count(), 2);
     QCOMPARE(m_reader->commandCount(Command::Cancel), 1);
     QCOMPARE(w.cardsInRecent, qint64(3));
     QCOMPARE(m_dialogs->messages(), QStringList{kStop});
@@ -566,7 +551,7 @@ void TestReadLoop::noRunDuringATestRead()
     runTest();
 
     QVERIFY(press.done());
-    QCOMPARE(m_beeps, 2);
+    QCOMPARE(m_beeps->count(), 2);
     QVERIFY(!w.abortReading);
     QCOMPARE(m_reader->commandCount(Command::Cancel), 1);
     QCOMPARE(m_reader->commandCount(Command::SendCard), 1);
@@ -609,7 +594,7 @@ void TestReadLoop::closingDuringRunQuitsAfterIt()
     QVERIFY(!w.isReading());
     QCOMPARE(w.cardsInRecent, qint64(3));
     // The lines read so far are kept; the operator asked to quit, not to be told.
-    QCOMPARE(fileBytes(w.buffFIle).count('\r'), 3);
+    QCOMPARE(readFileBytes(w.buffFIle).count('\r'), 3);
     QVERIFY(QFile::exists(w.userStatusFile));
     QCOMPARE(m_dialogs->messages(), QStringList());
 }
@@ -639,7 +624,7 @@ void TestReadLoop::portNotOpen()
 
     w.testButton_Action();   // the button itself may be disabled now
 
-    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_beeps->count(), 1);
     QCOMPARE(m_dialogs->messages(), QStringList{kNoReply});
     QVERIFY(!w.myOMR.isOpen());
     QVERIFY(w.DevicesPopupMenu()->isEnabled());

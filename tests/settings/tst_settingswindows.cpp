@@ -8,6 +8,7 @@
 #include "platform/serialportlist.h"
 #include "settings/aboutwindow.h"
 #include "settings/usersettingsfile.h"
+#include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 
@@ -28,22 +29,6 @@
 #include <stdexcept>
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void writeLines(const QString &path, const QStringList &lines)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    for (const QString &line : lines)
-        file.write(line.toUtf8() + '\n');
-}
 
 // Typing, one key event per character, as keyClicks does for ASCII.
 void typeText(QWidget *widget, const QString &text)
@@ -153,8 +138,8 @@ void SettingsWindowsTest::loadSetsCheckBoxWithoutWriting()
     lines[2] = QStringLiteral("教務部");
     lines[10] = QStringLiteral("MultiMarks");
     lines[6] = QStringLiteral("not what a save writes");
-    writeLines(w.userSettingFile, lines);
-    const QByteArray before = readBytes(w.userSettingFile);
+    writeFileLines(w.userSettingFile, lines);
+    const QByteArray before = readFileBytes(w.userSettingFile);
     QSignalSpy clicks(w.onlyOneMarkCheckbox(), &QCheckBox::clicked);
     QVERIFY(w.onlyOneMarkCheckbox()->isChecked());
 
@@ -163,15 +148,15 @@ void SettingsWindowsTest::loadSetsCheckBoxWithoutWriting()
     QVERIFY(!w.onlyOneMarkCheckbox()->isChecked());
     QCOMPARE(w.PelkoraUserOrganization, QStringLiteral("教務部"));
     QCOMPARE(clicks.count(), 0);
-    QCOMPARE(readBytes(w.userSettingFile), before);
+    QCOMPARE(readFileBytes(w.userSettingFile), before);
 
     // And back: "OneMark" checks it, again without a write.
     lines[10] = QStringLiteral("OneMark");
-    writeLines(w.userSettingFile, lines);
-    const QByteArray checkedFile = readBytes(w.userSettingFile);
+    writeFileLines(w.userSettingFile, lines);
+    const QByteArray checkedFile = readFileBytes(w.userSettingFile);
     w.loadUserSetting();
     QVERIFY(w.onlyOneMarkCheckbox()->isChecked());
-    QCOMPARE(readBytes(w.userSettingFile), checkedFile);
+    QCOMPARE(readFileBytes(w.userSettingFile), checkedFile);
 }
 
 void SettingsWindowsTest::saveThenLoadGivesEverythingBack_data()
@@ -197,7 +182,7 @@ void SettingsWindowsTest::saveThenLoadGivesEverythingBack()
     w.PelkoraIncludeUserNameInFilenameFLg = on;
     w.saveUserSetting();
 
-    const QByteArray bytes = readBytes(w.userSettingFile);
+    const QByteArray bytes = readFileBytes(w.userSettingFile);
     QCOMPARE(bytes.count('\n'), 29);
     QVERIFY(bytes.endsWith('\n'));
     QVERIFY(bytes.contains("\n県立第一高等学校\n山田 花子 \n12\n16\n"));
@@ -227,7 +212,7 @@ void SettingsWindowsTest::statusSaveAndLoad()
     w.multiMarkCount = 7;
     w.multiMarkCards = 3;
     w.saveUserStatus();
-    QCOMPARE(readBytes(w.userStatusFile).count('\n'), 19);
+    QCOMPARE(readFileBytes(w.userStatusFile).count('\n'), 19);
 
     mainWindow other;
     other.userStatusFile = w.userStatusFile;
@@ -266,7 +251,7 @@ void SettingsWindowsTest::failedWritesThrowAndKeepMemory()
     QFETCH(bool, pathSet);
     mainWindow &w = *m_window;
     const QString blocker = QDir(m_folders->documents()).filePath(QStringLiteral("plainfile"));
-    writeLines(blocker, {QStringLiteral("x")});
+    writeFileLines(blocker, {QStringLiteral("x")});
     const QString path = pathSet ? QDir(blocker).filePath(QStringLiteral("file.txt")) : QString();
     w.userSettingFile = path;
     w.userStatusFile = path;
@@ -443,8 +428,8 @@ void SettingsWindowsTest::oneAboutWindowAtATime()
     UserSettings settings;
     settings.name = QStringLiteral("山田");
     settings.threshold = QStringLiteral("3");
-    writeLines(QDir(dataFolder).filePath(QStringLiteral("userSettingFile.txt")),
-               formatUserSettingFile(settings));
+    writeFileLines(QDir(dataFolder).filePath(QStringLiteral("userSettingFile.txt")),
+                   formatUserSettingFile(settings));
     mainWindow *main = getMainWindow();
     QVERIFY(main->startedUp());
 
