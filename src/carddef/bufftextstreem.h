@@ -3,7 +3,8 @@
 #include <QString>
 
 // A cursor over one card's data: yields one CR-terminated column at a time.
-// Positions are 1-based, as the decoding's log and its users count them.
+// ptr counts from 1, like every text position in this program, so the text is
+// used up once ptr passes buffLength.
 class buffTextStreemClass
 {
 public:

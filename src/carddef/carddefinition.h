@@ -8,8 +8,8 @@
 // One card definition: ten text fields, read and written by index.
 //   0 name, 1 definition string, 2 memo, 3 card size, 4 mark order,
 //   5 built-in flag, 6 creator's name, 7 creator's organisation, 8-9 reserved.
-// The array has an eleventh entry that nothing uses; it is kept so that every
-// index a stored file or older code may name stays valid.
+// The array has an eleventh entry, index 10, that no operation reads or writes;
+// the record's index range is 0..10 all the same, so str(10) is no error.
 class cardDefinitionClass
 {
 public:

@@ -18,7 +18,6 @@ inline constexpr int kCardDefinitionsHeaderLines = 10;
 inline constexpr int kSlotCount = 41;
 inline constexpr int kFirstUserSlot = kBuiltInCount;
 inline constexpr int kLastStoredSlot = 39;
-inline constexpr int kMaxStoredDefinitions = kLastStoredSlot - kFirstUserSlot + 1;
 
 using DefinitionSlots = std::array<cardDefinitionClass, kSlotCount>;
 

@@ -6,7 +6,7 @@ namespace carddef {
 
 namespace {
 
-constexpr int kDecodedRows = 10; // rows 10 and 11 are timing rows, never decoded
+constexpr int kDecodedRows = 10; // rows 10 and 11 ("X", "Y") have no mark character
 constexpr QChar kBlankCode = u' ';
 constexpr QChar kUnderbar = u'_';
 
@@ -92,7 +92,7 @@ QString detectOneClm(const QString &columnText, QStringView columnType, const De
                 log(hasDensity ? QStringLiteral("    rawDen:") + density : QStringLiteral("    rawDen:"));
             }
             const int row = charToRowPositionNum(position);
-            // Timing rows, and characters that are no row at all (such as a
+            // Rows 10 and 11, and characters that are no row at all (such as a
             // line feed of CR-LF data), have no place in the table.
             if (row < 0 || row >= kDecodedRows)
                 continue;
