@@ -4,8 +4,10 @@
 #include "mainwindow/outputformat.h"
 #include "platform/clock.h"
 #include "platform/ioerror.h"
+#include "platform/serialportlist.h"
 #include "platform/textfile.h"
 #include "support/beepcounter.h"
+#include "support/fakereader.h"
 #include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
@@ -16,9 +18,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -69,6 +73,8 @@ private slots:
     void missingBufferFileLoadsEmptyView();
     void failedBufferWriteKeepsFilesAndView();
     void appendShowsLineAndScrollsToEnd();
+    void clearOrSaveDuringRun_data();
+    void clearOrSaveDuringRun();
     void debugLogKeepsEntriesOnlyWhileShown();
     void debugLogSave();
     void debugLogEmptySavesNothing();
@@ -494,6 +500,64 @@ void ReadDataTest::appendShowsLineAndScrollsToEnd()
     bar->setValue(0);
     m_window->appendReadDataLine(QStringLiteral("last"));
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+void ReadDataTest::clearOrSaveDuringRun_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("clear") << true;
+    QTest::newRow("save") << false;
+}
+
+// The buttons stay live during a run: their handlers run nested inside the
+// read's waits, and the read goes on from what they leave.
+void ReadDataTest::clearOrSaveDuringRun()
+{
+    QFETCH(bool, clear);
+    FakeReader reader;
+    QVERIFY(reader.isValid());
+    reader.useAsOnlyPort();
+    constexpr int cards = 5;
+    reader.setDeck(QList<FakeCard>(cards, FakeReader::card(FakeReader::cardData({"1@", "2@"}))));
+    m_window = windowWithFilesIn(m_folders->documents());
+    QVERIFY(readyToRead(*m_window));
+    m_window->setDataViewText(QStringLiteral("old\r"));
+    m_window->cardsInTotal = 1;
+
+    const QString chosen = QDir(m_folders->root()).filePath(QStringLiteral("out"));
+    if (clear)
+        m_dialogs->queueConfirm(ConfirmAnswer::Action);
+    else
+        m_dialogs->queuePath(chosen);
+    QString viewAtPress;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (reader.cardsFed() < 3)
+            return;
+        press.stop();
+        viewAtPress = m_window->dataViewText();
+        (clear ? m_window->clearDataButton() : m_window->saveAsButton())->click();
+    });
+    press.start(1);
+    m_window->goButton()->click();
+    platform::SerialPortList::setProvider({});
+
+    QVERIFY(!viewAtPress.isEmpty());
+    // The run ends at the empty hopper, and nothing else was reported.
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty")});
+    const QString view = m_window->dataViewText();
+    const qint64 lines = view.count(QChar(u'\r'));
+    if (clear) {
+        // Only the cards read after the clearing, and counted from 0.
+        QVERIFY(lines > 0 && lines < cards);
+        QCOMPARE(m_window->cardsInTotal, lines);
+        QCOMPARE(m_window->cardsInRecent, lines);
+    } else {
+        QCOMPARE(readFileBytes(chosen), m_window->changeOutString(viewAtPress).toUtf8() + '\n');
+        QCOMPARE(lines, 1 + cards);
+        QCOMPARE(m_window->cardsInTotal, 1 + cards);
+    }
+    QCOMPARE(readFileBytes(m_window->buffFIle), view.toUtf8() + '\n');
 }
 
 void ReadDataTest::debugLogKeepsEntriesOnlyWhileShown()
