@@ -24,19 +24,12 @@ const QString kCR = QStringLiteral("\r");
 
 QString mainWindow::selectedPortLocation() const
 {
-    const QComboBox *popup = DevicesPopupMenu();
-    const int row = popup->currentIndex();
-    if (row < 0)
-        return {};
+    // The selected row stands for the port at that index of the list as it is
+    // now; the rows follow the list only when its length changes. No row, or
+    // a list that has shrunk below the row since the last refill, is no port.
+    const int row = DevicesPopupMenu()->currentIndex();
     const QList<platform::SerialPortEntry> ports = platform::SerialPortList::ports();
-    // The row keeps the location of the port it shows, so the port the
-    // operator sees is the one opened, even after the list changed around it.
-    const QString location = popup->itemData(row).toString();
-    if (location.isEmpty())
-        return row < ports.size() ? ports.at(row).location : QString();
-    const bool present = std::any_of(ports.cbegin(), ports.cend(),
-                                     [&](const platform::SerialPortEntry &p) { return p.location == location; });
-    return present ? location : QString();
+    return row >= 0 && row < ports.size() ? ports.at(row).location : QString();
 }
 
 void mainWindow::doOpenPort()

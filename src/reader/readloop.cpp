@@ -153,7 +153,7 @@ void mainWindow::DeviceListUpdator_Action()
             return;
         popup->clear();
         for (const platform::SerialPortEntry &port : ports)
-            popup->addItem(port.displayName, port.location);
+            popup->addItem(port.displayName);
         popup->setCurrentIndex(ports.size() < oldCount ? 0 : popup->count() - 1);
     });
 }

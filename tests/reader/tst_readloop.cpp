@@ -99,6 +99,7 @@ private slots:
     void portNotOpen_data();
     void portNotOpen();
     void portListFollowsPorts();
+    void opensThePortNowAtTheRow();
     void statusMessageOfWindow();
 
 private:
@@ -243,11 +244,16 @@ void TestReadLoop::testRead()
     QCOMPARE(m_beeps->count(), 0);
     QCOMPARE(w.gError, QString());
 
+    // The entries in the order of the exchange.
     const QString log = w.logArea()->toPlainText();
-    for (const char *entry : {"Open Connection: ", "CAN CR: ", "send one card: ", "doReadCard",
-                              "count Timing marks: ", "1st time 004", "ED Command executed.",
-                              "exit from getReadAllColumns,:"})
-        QVERIFY2(log.contains(QLatin1String(entry)), entry);
+    qsizetype at = 0;
+    for (const char *entry : {"Open Connection: ", " Successed.", " RequestToSend set to true",
+                              "CAN CR: 48", "send one card: 0", "doReadCard",
+                              "count Timing marks: 004", "1st time 004", "ED Command executed.",
+                              "exit from getReadAllColumns,:0"}) {
+        at = log.indexOf(QLatin1String(entry), at);
+        QVERIFY2(at >= 0, entry);
+    }
 }
 
 void TestReadLoop::runOf200Cards()
@@ -613,8 +619,10 @@ void TestReadLoop::portNotOpen()
     QFETCH(bool, vanished);
     mainWindow &w = *m_window;
     if (vanished) {
-        // Gone since the last tick of the port list: the pop-up still shows it.
+        // Gone since the last tick of the port list: the pop-up still shows
+        // it, the list no longer has it.
         m_reader.reset();
+        platform::SerialPortList::setProvider([] { return QList<platform::SerialPortEntry>{}; });
     } else {
         platform::SerialPortList::setProvider([] { return QList<platform::SerialPortEntry>{}; });
         w.DeviceListUpdator_Action();
@@ -645,7 +653,7 @@ void TestReadLoop::portListFollowsPorts()
     const auto rows = [popup] {
         QStringList texts;
         for (int i = 0; i < popup->count(); ++i)
-            texts << popup->itemText(i) + QLatin1Char('=') + popup->itemData(i).toString();
+            texts << popup->itemText(i);
         return texts;
     };
 
@@ -656,23 +664,23 @@ void TestReadLoop::portListFollowsPorts()
 
     ports = {{"ttyS0", "/dev/ttyS0"}};
     w.DeviceListUpdator_Action();
-    QCOMPARE(rows(), QStringList{"ttyS0=/dev/ttyS0"});
+    QCOMPARE(rows(), QStringList{"ttyS0"});
     QCOMPARE(popup->currentIndex(), 0);
 
     ports.append(platform::SerialPortEntry{"ttyUSB0", "/dev/ttyUSB0"});
     w.DeviceListUpdator_Action();
-    QCOMPARE(rows(), (QStringList{"ttyS0=/dev/ttyS0", "ttyUSB0=/dev/ttyUSB0"}));
+    QCOMPARE(rows(), (QStringList{"ttyS0", "ttyUSB0"}));
     QCOMPARE(popup->currentIndex(), 1);   // ports added: the last one
 
     popup->setCurrentIndex(0);             // the operator's choice
     ports[1] = {"ttyACM0", "/dev/ttyACM0"};   // one gone, one come: same count
     w.DeviceListUpdator_Action();
-    QCOMPARE(rows(), (QStringList{"ttyS0=/dev/ttyS0", "ttyUSB0=/dev/ttyUSB0"}));
+    QCOMPARE(rows(), (QStringList{"ttyS0", "ttyUSB0"}));
     QCOMPARE(popup->currentIndex(), 0);
 
     ports.removeFirst();
     w.DeviceListUpdator_Action();
-    QCOMPARE(rows(), QStringList{"ttyACM0=/dev/ttyACM0"});
+    QCOMPARE(rows(), QStringList{"ttyACM0"});
     QCOMPARE(popup->currentIndex(), 0);   // ports removed: the first one
     QVERIFY(w.goButton()->isEnabled());
 
@@ -687,6 +695,31 @@ void TestReadLoop::portListFollowsPorts()
     w.DeviceListUpdator_Action();
     QVERIFY(w.goButton()->isEnabled());
     QVERIFY(w.testButton()->isEnabled());
+}
+
+void TestReadLoop::opensThePortNowAtTheRow()
+{
+    mainWindow &w = *m_window;
+    w.DeviceListUpdator.stop();
+    platform::SerialPortList::setProvider([] { return QList<platform::SerialPortEntry>{}; });
+    w.DeviceListUpdator_Action();
+    platform::SerialPortList::setProvider([] {
+        return QList<platform::SerialPortEntry>{{"ttyUSB0", "/dev/pelkora-no-such-port"}};
+    });
+    w.DeviceListUpdator_Action();
+    // One port gone and another come between two ticks: the count holds, so
+    // the row stays as it was, and the read opens the port now at that index.
+    m_reader->useAsOnlyPort();
+    w.DeviceListUpdator_Action();
+    QCOMPARE(w.DevicesPopupMenu()->currentText(), QStringLiteral("ttyUSB0"));
+    m_reader->setDeck(deck(1));
+
+    runTest();
+
+    QCOMPARE(m_beeps->count(), 0);
+    QCOMPARE(m_dialogs->messages(), QStringList());
+    QCOMPARE(w.cardsInRecent, qint64(1));
+    QCOMPARE(viewLines(), QStringList{decoded(kCardData)});
 }
 
 void TestReadLoop::statusMessageOfWindow()
