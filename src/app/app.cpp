@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 

@@ -22,26 +22,23 @@ bool changesText(StandardEdit edit)
         || edit == StandardEdit::Paste || edit == StandardEdit::Delete;
 }
 
-void editLine(QLineEdit *box, StandardEdit edit)
+// Delete removes the selection only; with nothing selected it does nothing
+// (QLineEdit::del() would take the character after the cursor).
+void deleteSelection(QLineEdit *box)
 {
-    if (box->isReadOnly() && changesText(edit))
-        return;
-    switch (edit) {
-    case StandardEdit::Undo: box->undo(); break;
-    case StandardEdit::Cut: box->cut(); break;
-    case StandardEdit::Copy: box->copy(); break;
-    case StandardEdit::Paste: box->paste(); break;
-    case StandardEdit::Delete:
-        if (box->hasSelectedText())
-            box->del();
-        break;
-    case StandardEdit::SelectAll: box->selectAll(); break;
-    }
+    if (box->hasSelectedText())
+        box->del();
 }
 
-// QPlainTextEdit and QTextEdit share these calls but no base that has them.
 template <typename Box>
-void editBox(Box *box, StandardEdit edit)
+void deleteSelection(Box *box)
+{
+    box->textCursor().removeSelectedText();
+}
+
+// QLineEdit, QPlainTextEdit and QTextEdit share these calls but no base that has them.
+template <typename Box>
+void applyEdit(Box *box, StandardEdit edit)
 {
     if (box->isReadOnly() && changesText(edit))
         return;
@@ -50,12 +47,7 @@ void editBox(Box *box, StandardEdit edit)
     case StandardEdit::Cut: box->cut(); break;
     case StandardEdit::Copy: box->copy(); break;
     case StandardEdit::Paste: box->paste(); break;
-    case StandardEdit::Delete: {
-        QTextCursor cursor = box->textCursor();
-        cursor.removeSelectedText();
-        box->setTextCursor(cursor);
-        break;
-    }
+    case StandardEdit::Delete: deleteSelection(box); break;
     case StandardEdit::SelectAll: box->selectAll(); break;
     }
 }
@@ -66,11 +58,11 @@ void applyToFocusedBox(StandardEdit edit)
     if (auto *combo = qobject_cast<QComboBox *>(focused); combo && combo->lineEdit())
         focused = combo->lineEdit();
     if (auto *line = qobject_cast<QLineEdit *>(focused))
-        editLine(line, edit);
+        applyEdit(line, edit);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(focused))
-        editBox(plain, edit);
+        applyEdit(plain, edit);
     else if (auto *rich = qobject_cast<QTextEdit *>(focused))
-        editBox(rich, edit);
+        applyEdit(rich, edit);
 }
 
 } // namespace

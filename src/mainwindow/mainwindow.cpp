@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <functional>
-
 namespace {
 
 constexpr QSize kContentSize{900, 540};
