@@ -111,7 +111,13 @@ mainWindow::mainWindow(QWidget *parent)
     AddMenuHandlers();
 }
 
-mainWindow::~mainWindow() = default;
+mainWindow::~mainWindow()
+{
+    // The port outlives nothing of the window: closing it while the members
+    // are being torn down must not reach the window's error handler.
+    QObject::disconnect(&myOMR, nullptr, this, nullptr);
+    myOMR.close();
+}
 
 // ---- building the window ----
 
