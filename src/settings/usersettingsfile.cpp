@@ -40,8 +40,10 @@ enum SettingsLine {
     UserNameLine = 15,
 };
 
-// Zero-based position of the first counter in the status file.
-constexpr int firstCounterLine = 10;
+// Lines 3 to 10 of the status file are reserved; the counters follow on
+// line 11, which is position 10 counted from zero.
+constexpr int lastReservedLine = 10;
+constexpr int firstCounterLine = lastReservedLine;
 
 QString optionLine(bool on, const OptionKeywords &words)
 {
@@ -129,7 +131,7 @@ QStringList formatUserStatusFile(const UserStatus &status)
 {
     QStringList lines{statusHeader, versionLine};
     // Lines 3 to 10 are reserved; each holds its own line number after a dot.
-    for (int line = 3; line <= firstCounterLine; ++line)
+    for (int line = 3; line <= lastReservedLine; ++line)
         lines.append(QLatin1Char('.') + QString::number(line));
     lines.append(QString::number(status.cardsInTotal));
     lines.append(QString::number(status.cardsInRecent));
