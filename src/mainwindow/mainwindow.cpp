@@ -171,9 +171,7 @@ void mainWindow::_CreateControls0()
     myOMR.setFlowControl(QSerialPort::NoFlowControl);
     connect(&myOMR, &QSerialPort::readyRead, this, guarded(this, &mainWindow::myOMR_DataReceived));
     connect(&myOMR, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // Qt also reports the clearing of an error (on every open) here.
-        if (error != QSerialPort::NoError)
-            platform::runGuarded([this, error] { myOMR_Error(error); });
+        platform::runGuarded([this, error] { myOMR_Error(error); });
     });
 
     DeviceListUpdator.setObjectName(QStringLiteral("DeviceListUpdator"));
