@@ -74,8 +74,9 @@ void mainWindow::goReadCards(int count)
         }
 
         closeReaderPort();
+        // The view to the buffer file, and with it the counters to the
+        // status file.
         saveDataViewArea();
-        saveUserStatus();
         if (m_lostCards > 0) {
             const QString lost = lostCardsLine(m_lostCards);
             message = message.isEmpty() ? lost : message + QLatin1Char('\n') + lost;
