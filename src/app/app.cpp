@@ -1,7 +1,7 @@
 #include "app/app.h"
 
 #include "platform/ioerror.h"
-#include "platform/specialfolders.h"
+#include "platform/knownfolders.h"
 
 #include <QDir>
 #include <QFileInfo>

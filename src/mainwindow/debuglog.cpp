@@ -6,7 +6,7 @@
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/ioerror.h"
-#include "platform/specialfolders.h"
+#include "platform/knownfolders.h"
 #include "platform/textfile.h"
 
 #include <QPlainTextEdit>

@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ioerror.h"
-#include "platform/specialfolders.h"
+#include "platform/knownfolders.h"
 #include "platform/textfile.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "firstrunanswer.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/ioerror.h"
-#include "platform/specialfolders.h"
+#include "platform/knownfolders.h"
 #include "support/beepcounter.h"
 #include "support/filebytes.h"
 #include "support/scripteddialogs.h"

@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/ioerror.h"
 #include "platform/leadingnumber.h"
-#include "platform/specialfolders.h"
+#include "platform/knownfolders.h"
 #include "platform/textfile.h"
 #include "platform/updownarrows.h"
 #include "platform/yieldevents.h"

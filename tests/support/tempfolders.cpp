@@ -1,6 +1,6 @@
 #include "support/tempfolders.h"
 
-#include "platform/specialfolders.h"
+#include "platform/knownfolders.h"
 
 #include <QDir>
 
