@@ -75,14 +75,24 @@ void openRegular(QFile &file, const QString &path)
 }
 
 // At most `maxBytes + 1` bytes, so the caller can tell a file that goes on.
+// Read piece by piece: QIODevice::read(n) sets aside all n bytes at once, so
+// one call would take the whole limit for the smallest file.
 QByteArray readBytes(const QString &path, qint64 maxBytes)
 {
+    constexpr qint64 pieceBytes = qint64(64) << 10;
     QFile file(path);
     openRegular(file, path);
-    errno = 0;
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        fail(file, path, errno);
+    QByteArray bytes;
+    const qint64 wanted = maxBytes + 1;
+    while (bytes.size() < wanted) {
+        errno = 0;
+        const QByteArray piece = file.read(std::min(pieceBytes, wanted - bytes.size()));
+        if (file.error() != QFileDevice::NoError)
+            fail(file, path, errno);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     return bytes;
 }
 

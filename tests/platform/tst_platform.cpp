@@ -93,6 +93,7 @@ private slots:
     void readLines();
     void readWholeKeepsText_data();
     void readWholeKeepsText();
+    void readsPieceByPiece();
     void readsAreBounded_data();
     void readsAreBounded();
     void strictUtf8_data();
@@ -299,6 +300,25 @@ void TestPlatform::readWholeKeepsText()
     const QString path = dir.filePath("in.txt");
     writeFileBytes(path, bytes);
     QCOMPARE(TextFile::readWhole(path, 64), text);
+}
+
+void TestPlatform::readsPieceByPiece()
+{
+    // Larger than the pieces a bounded read takes at a time.
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (qint64(200) << 10); ++i)
+        bytes += QByteArray::number(i) + '\n';
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeFileBytes(path, bytes);
+
+    QCOMPARE(TextFile::readWhole(path, bytes.size()), QString::fromLatin1(bytes));
+    QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path, bytes.size() - 1));
+    TextFileReader reader(path, bytes.size(), TextFileReader::Overflow::Fail);
+    QString last;
+    while (!reader.atEnd())
+        last = reader.readLine();
+    QCOMPARE(last, QString::fromLatin1(bytes.split('\n').at(bytes.count('\n') - 1)));
 }
 
 void TestPlatform::readsAreBounded_data()
