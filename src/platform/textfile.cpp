@@ -97,11 +97,15 @@ QByteArray readBytes(const QString &path, qint64 maxBytes)
 }
 
 // Files written by other programs may start with a byte-order mark; it is not
-// part of the text.
+// part of the text. Every mark at the head goes: a text read with one left at
+// its start would be written back as a file whose first mark the next read
+// drops, and a load, save and load would not give the same text.
 QByteArrayView withoutBom(QByteArrayView bytes)
 {
     static constexpr QByteArrayView bom("\xEF\xBB\xBF");
-    return bytes.startsWith(bom) ? bytes.sliced(bom.size()) : bytes;
+    while (bytes.startsWith(bom))
+        bytes = bytes.sliced(bom.size());
+    return bytes;
 }
 
 QString decode(QByteArrayView bytes)

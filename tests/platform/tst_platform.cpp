@@ -289,6 +289,10 @@ void TestPlatform::readWholeKeepsText_data()
     QTest::newRow("CR LF kept") << QByteArray("x\r\ny") << "x\r\ny";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("UTF-8") << QByteArray("\xE8\xAA\xAD") << "\u8aad";
+    // Saved again, a mark left at the head would be dropped by the next read.
+    QTest::newRow("every byte-order mark at the head dropped")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n") << "a\r\n";
+    QTest::newRow("mark after the head kept") << QByteArray("a\xEF\xBB\xBF") << "a\ufeff";
 }
 
 void TestPlatform::readWholeKeepsText()
