@@ -1,6 +1,7 @@
 // The read-data view, its buffer file, the counters and the output files.
 #include "mainwindow/mainwindow.h"
 
+#include "mainwindow/bufferfile.h"
 #include "mainwindow/outputformat.h"
 #include "mainwindow/textview.h"
 #include "platform/clock.h"
@@ -66,19 +67,15 @@ void mainWindow::saveDataViewArea()
 {
     // Written beside and then moved over the old file, so a failed write keeps
     // the previous buffer and leaves the status file alone.
-    platform::TextFile::writeWhole(buffFIle, m_dataViewText);
+    bufferfile::writeBufferFile(buffFIle, m_dataViewText);
     saveUserStatus();
 }
-
-// A hundred thousand read cards take far less: a buffer this large never came
-// from this program, and reading it whole would only put memory at risk.
-static constexpr qint64 kBufferFileMaxBytes = qint64(64) << 20;
 
 void mainWindow::loadDataViewArea()
 {
     QString text;
     if (QFileInfo::exists(buffFIle))
-        text = outputformat::viewTextFromBuffer(platform::TextFile::readWhole(buffFIle, kBufferFileMaxBytes));
+        text = bufferfile::readBufferFile(buffFIle);
     setDataViewText(text);
     loadUserStatus();
 }
@@ -134,7 +131,7 @@ void mainWindow::doClearData()
 
     // The buffer file goes first: if it cannot be written, the view and the
     // counters stay as they are, still matching what is stored.
-    platform::TextFile::writeWhole(buffFIle, QString());
+    bufferfile::writeBufferFile(buffFIle, QString());
     setDataViewText(QString());
     cardsInTotal = 0;
     cardsInRecent = 0;

@@ -3,8 +3,6 @@
 #include "mainwindow/mainwindow.h"
 #include "settings/usersettingsfile.h"
 
-#include "platform/textfile.h"
-
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -45,18 +43,6 @@ void giveSettings(mainWindow &window, const UserSettings &settings)
     window.PelkoraIncludeUserNameInFilenameFLg = settings.includeUserNameInFilename;
 }
 
-// The first `count` lines of the file; reading past its end gives empty lines,
-// which the parsers take as absent values.
-QStringList readLines(const QString &path, int count)
-{
-    platform::TextFileReader reader(path);
-    QStringList lines;
-    lines.reserve(count);
-    for (int i = 0; i < count; ++i)
-        lines.append(reader.readLine());
-    return lines;
-}
-
 bool fileIsThere(const QString &path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
@@ -76,13 +62,13 @@ void mainWindow::loadUserSetting()
     giveSettings(*this, withLoaderDefaults(settingsOf(*this)));
     if (!fileIsThere(userSettingFile))
         return;
-    giveSettings(*this, parseUserSettingFile(readLines(userSettingFile, UserSettingsFile::linesRead)));
+    giveSettings(*this, readUserSettingFile(userSettingFile));
 }
 
 void mainWindow::saveUserSetting()
 {
     requirePath(userSettingFile, "user settings file");
-    platform::TextFile::writeLines(userSettingFile, formatUserSettingFile(settingsOf(*this)));
+    writeUserSettingFile(userSettingFile, settingsOf(*this));
 }
 
 void mainWindow::loadUserStatus()
@@ -95,14 +81,12 @@ void mainWindow::loadUserStatus()
     };
     takeCounters(UserStatus{});
     if (fileIsThere(userStatusFile))
-        takeCounters(parseUserStatusFile(readLines(userStatusFile, UserStatusFile::linesRead)));
+        takeCounters(readUserStatusFile(userStatusFile));
     showCardsInLabel();
 }
 
 void mainWindow::saveUserStatus()
 {
     requirePath(userStatusFile, "user status file");
-    platform::TextFile::writeLines(userStatusFile,
-                                   formatUserStatusFile({cardsInTotal, cardsInRecent,
-                                                         multiMarkCount, multiMarkCards}));
+    writeUserStatusFile(userStatusFile, {cardsInTotal, cardsInRecent, multiMarkCount, multiMarkCards});
 }

@@ -1,6 +1,7 @@
 #include "settings/usersettingsfile.h"
 
 #include "platform/leadingnumber.h"
+#include "platform/textfile.h"
 
 namespace {
 
@@ -55,6 +56,17 @@ bool optionIsOn(const QStringList &lines, int index, const OptionKeywords &words
     // Whole-text comparison that respects case: the program itself only ever
     // writes the keywords exactly.
     return lines.value(index) == words.on;
+}
+
+// The first `count` lines of the file.
+QStringList readLines(const QString &path, int count)
+{
+    platform::TextFileReader reader(path);
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines.append(reader.readLine());
+    return lines;
 }
 
 void appendEmptyLines(QStringList &lines, int total)
@@ -147,4 +159,24 @@ UserStatus parseUserStatusFile(const QStringList &lines)
         return platform::leadingNumber(lines.value(firstCounterLine + offset));
     };
     return UserStatus{counter(0), counter(1), counter(2), counter(3)};
+}
+
+UserSettings readUserSettingFile(const QString &path)
+{
+    return parseUserSettingFile(readLines(path, UserSettingsFile::linesRead));
+}
+
+void writeUserSettingFile(const QString &path, const UserSettings &settings)
+{
+    platform::TextFile::writeLines(path, formatUserSettingFile(settings));
+}
+
+UserStatus readUserStatusFile(const QString &path)
+{
+    return parseUserStatusFile(readLines(path, UserStatusFile::linesRead));
+}
+
+void writeUserStatusFile(const QString &path, const UserStatus &status)
+{
+    platform::TextFile::writeLines(path, formatUserStatusFile(status));
 }

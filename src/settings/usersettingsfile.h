@@ -75,3 +75,11 @@ QStringList formatUserStatusFile(const UserStatus &status);
 // The counters that a user status file gives; a missing line or one without a
 // leading number gives 0.
 UserStatus parseUserStatusFile(const QStringList &lines);
+
+// The two files on disk. The readers take the lines the parsers use (reading
+// past the end gives empty lines, which the parsers take as absent values);
+// every failure throws platform::IoError naming the file.
+UserSettings readUserSettingFile(const QString &path);
+void writeUserSettingFile(const QString &path, const UserSettings &settings);
+UserStatus readUserStatusFile(const QString &path);
+void writeUserStatusFile(const QString &path, const UserStatus &status);
