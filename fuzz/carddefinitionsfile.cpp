@@ -72,7 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
-    first.saveCardDefinitions();
+    try {
+        first.saveCardDefinitions();
+    } catch (const platform::IoError &) {
+        // Refused (too large to be read back whole): the file stays as it was.
+        FUZZ_CHECK(fuzzsupport::readBytes(file) == bytes);
+        return 0;
+    }
     const QByteArray saved = fuzzsupport::readBytes(file);
 
     FakeCardProcHost secondHost;

@@ -127,6 +127,13 @@ void writeLines(const QString &path, const QStringList &lines)
         bytes += line.toUtf8();
         bytes += lineEnding;
     }
+    // The line files are read back up to kLineFileMaxBytes only: one written
+    // larger would lose its later lines at the next read, or be refused.
+    // Text read leniently can grow on the way back (a stray byte becomes a
+    // three-byte replacement character), so this is not only a matter of
+    // what the user typed.
+    if (bytes.size() > kLineFileMaxBytes)
+        tooLarge(path, kLineFileMaxBytes);
     writeAtomically(path, bytes);
 }
 

@@ -19,7 +19,8 @@ namespace TextFile {
 // What the line files (settings, status, card definitions, export) are read up to.
 inline constexpr qint64 kLineFileMaxBytes = qint64(1) << 20;
 
-// Every line followed by a line ending.
+// Every line followed by a line ending. More than kLineFileMaxBytes in all is
+// refused (IoError, the old file kept): no reader would take it back whole.
 void writeLines(const QString &path, const QStringList &lines);
 
 // The text as one piece followed by one line ending.

@@ -25,6 +25,7 @@ private slots:
     void exactStatusFile();
     void oddStatusFiles_data();
     void oddStatusFiles();
+    void strayBytesNeverCostTheSettings();
 };
 
 // The main window's load and save of the files, and the about dialog.

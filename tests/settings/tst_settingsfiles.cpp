@@ -2,8 +2,11 @@
 // round trips and the odd files a user or another program may leave behind.
 #include "settingstests.h"
 
+#include "platform/ioerror.h"
 #include "settings/usersettingsfile.h"
+#include "support/filebytes.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -317,4 +320,28 @@ void SettingsFilesTest::oddStatusFiles()
     QFETCH(QStringList, lines);
     QFETCH(UserStatus, expected);
     QCOMPARE(parseUserStatusFile(lines), expected);
+}
+
+void SettingsFilesTest::strayBytesNeverCostTheSettings()
+{
+    // Stray bytes read as replacement characters of three bytes each, so the
+    // settings read from this file take three times its size to write. Once
+    // written past what the reader takes, the next start lost the
+    // organisation line and every line after it: the name, the threshold and
+    // the options. Found by fuzzing the settings file (load, save, load).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("userSettingFile.txt"));
+    QByteArray bytes;
+    for (const QByteArray &line : {QByteArray("User setting file for Pelkora."), QByteArray("version 1.00"),
+                                   QByteArray(400000, '\xff'), QByteArray("Name"), QByteArray("7")})
+        bytes += line + '\n';
+    writeFileBytes(path, bytes);
+
+    const UserSettings loaded = readUserSettingFile(path);
+    QCOMPARE(loaded.organization, QString(400000, QChar::ReplacementCharacter));
+    QCOMPARE(loaded.name, QStringLiteral("Name"));
+    QVERIFY_THROWS_EXCEPTION(platform::IoError, writeUserSettingFile(path, loaded));
+    QCOMPARE(readFileBytes(path), bytes);
+    const UserSettings again = readUserSettingFile(path);
+    QVERIFY(again == loaded);
 }
