@@ -363,10 +363,13 @@ namespace {
 void showUserSettingWindow()
 {
     UserSettingWindow *window = getUserSettingWindow();
+    const bool wasOpen = window->isVisible();
     window->show();
     // Asked for again while open, it comes to the front with its edits.
-    window->raise();
-    window->activateWindow();
+    if (wasOpen) {
+        window->raise();
+        window->activateWindow();
+    }
 }
 } // namespace
 
