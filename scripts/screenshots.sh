@@ -1,28 +1,49 @@
 #!/usr/bin/env bash
 # Starts the program on a virtual X display with its folders in a temporary
-# home and takes two screenshots: the first-run dialog of a first start, and
-# the main window of a later start (a user name and a few read-data lines are
-# laid down beforehand, as a first run would have left them).
+# home and takes three screenshots: the first-run dialog of a first start, the
+# main window of a later start (a user name and a few read-data lines are laid
+# down beforehand, as a first run would have left them), and the preferences
+# window opened there by a click on the threshold caption.
 #
 #   bash scripts/screenshots.sh [program] [output folder]
 #
-# Defaults: build/pelkora and ./screenshots. Needs xvfb-run, xwininfo and
-# import (imagemagick); the Japanese texts need fonts-noto-cjk.
+# Defaults: build/pelkora and ./screenshots. Needs xvfb-run, xwininfo, xdotool
+# and import (imagemagick); the Japanese texts need fonts-noto-cjk.
 set -euo pipefail
 
-# Inside the virtual display: start, wait for a window, shoot, stop.
-shoot() {
-    local title=$1 shot=$2
-    "$program" > "$home/program.log" 2>&1 &
-    local pid=$!
+# Waits up to ten seconds for a window of this title.
+wait_for() {
+    local title=$1
     for _ in $(seq 100); do
         if xwininfo -root -tree 2>/dev/null | grep -q "\"$title\""; then
-            break
+            return 0
         fi
         sleep 0.1
     done
-    if ! xwininfo -root -tree | grep -q "\"$title\""; then
-        echo "no window \"$title\""
+    echo "no window \"$title\""
+    return 1
+}
+
+# Presses the main window's threshold caption, which opens the preferences.
+# The caption lies at (167, 9) to (211, 29) of the content area, which fills
+# the bottom 540 pixels of the window under the menu bar.
+open_preferences() {
+    local id x y X Y WIDTH HEIGHT SCREEN WINDOW
+    id=$(xdotool search --onlyvisible --name '^Pelkora$' | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    x=$((X + 190)) y=$((Y + HEIGHT - 540 + 19))
+    xdotool mousemove "$x" "$y" click 1
+    wait_for "Untitled"
+}
+
+# Inside the virtual display: start, wait for a window, optionally act on it
+# (the rest of the arguments), shoot, stop.
+shoot() {
+    local title=$1 shot=$2
+    shift 2
+    "$program" > "$home/program.log" 2>&1 &
+    local pid=$!
+    if ! wait_for "$title" || { (($#)) && ! "$@"; }; then
         cat "$home/program.log"
         kill "$pid"
         return 1
@@ -57,6 +78,7 @@ if [[ ${1:-} == --inside ]]; then
     shoot "Pelkora について" first-run.png
     seed_second_start
     shoot "Pelkora" main-window.png
+    shoot "Pelkora" preferences.png open_preferences
     exit 0
 fi
 
