@@ -11,29 +11,34 @@
 # and import (imagemagick); the Japanese texts need fonts-noto-cjk.
 set -euo pipefail
 
-# Waits up to ten seconds for a window of this title.
+# Waits for a window of this title, up to ten seconds or the given tenths.
 wait_for() {
-    local title=$1
-    for _ in $(seq 100); do
+    local title=$1 tenths=${2:-100}
+    for _ in $(seq "$tenths"); do
         if xwininfo -root -tree 2>/dev/null | grep -q "\"$title\""; then
             return 0
         fi
         sleep 0.1
     done
-    echo "no window \"$title\""
     return 1
 }
 
 # Presses the main window's threshold caption, which opens the preferences.
 # The caption lies at (167, 9) to (211, 29) of the content area, which fills
-# the bottom 540 pixels of the window under the menu bar.
+# the bottom 540 pixels of the window under the menu bar. A press made while
+# the window is still being laid out may miss, so it is tried a few times.
 open_preferences() {
-    local id x y X Y WIDTH HEIGHT SCREEN WINDOW
-    id=$(xdotool search --onlyvisible --name '^Pelkora$' | head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    x=$((X + 190)) y=$((Y + HEIGHT - 540 + 19))
-    xdotool mousemove "$x" "$y" click 1
-    wait_for "Untitled"
+    local id X Y WIDTH HEIGHT SCREEN WINDOW
+    for _ in 1 2 3 4 5; do
+        id=$(xdotool search --onlyvisible --name '^Pelkora$' | head -n 1)
+        if [[ -n $id ]]; then
+            eval "$(xdotool getwindowgeometry --shell "$id")"
+            xdotool mousemove $((X + 190)) $((Y + HEIGHT - 540 + 19)) click 1
+        fi
+        wait_for "Untitled" 20 && return 0
+    done
+    echo "no window \"Untitled\""
+    return 1
 }
 
 # Inside the virtual display: start, wait for a window, optionally act on it
@@ -43,7 +48,14 @@ shoot() {
     shift 2
     "$program" > "$home/program.log" 2>&1 &
     local pid=$!
-    if ! wait_for "$title" || { (($#)) && ! "$@"; }; then
+    local shown=1
+    if ! wait_for "$title"; then
+        echo "no window \"$title\""
+        shown=0
+    elif (($#)) && ! "$@"; then
+        shown=0
+    fi
+    if ((!shown)); then
         cat "$home/program.log"
         kill "$pid"
         return 1
