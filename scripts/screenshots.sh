@@ -109,5 +109,7 @@ DIRS
 
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1024x700x24" bash "$(realpath "$0")" --inside "$program" "$out" "$home"
+# Other builds on the machine may be starting displays of their own: begin the
+# search for a free one at a random number rather than at the common :99.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x700x24" bash "$(realpath "$0")" --inside "$program" "$out" "$home"
 echo "screenshots in $out"
