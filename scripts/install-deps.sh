@@ -3,7 +3,7 @@
 set -euo pipefail
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
 packages=(cmake g++ make qt6-base-dev qt6-serialport-dev libbenchmark-dev
-          xvfb xauth fonts-noto-cjk imagemagick clang libclang-rt-14-dev)
+          xvfb xauth xdotool fonts-noto-cjk imagemagick clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,28 +1,61 @@
 #!/usr/bin/env bash
 # Starts the program on a virtual X display with its folders in a temporary
-# home and takes two screenshots: the first-run dialog of a first start, and
-# the main window of a later start (a user name and a few read-data lines are
-# laid down beforehand, as a first run would have left them).
+# home and takes three screenshots: the first-run dialog of a first start, the
+# main window of a later start (a user name and a few read-data lines are laid
+# down beforehand, as a first run would have left them), and the preferences
+# window opened there by a click on the threshold caption.
 #
 #   bash scripts/screenshots.sh [program] [output folder]
 #
-# Defaults: build/pelkora and ./screenshots. Needs xvfb-run, xwininfo and
-# import (imagemagick); the Japanese texts need fonts-noto-cjk.
+# Defaults: build/pelkora and ./screenshots. Needs xvfb-run, xwininfo, xdotool
+# and import (imagemagick); the Japanese texts need fonts-noto-cjk.
 set -euo pipefail
 
-# Inside the virtual display: start, wait for a window, shoot, stop.
-shoot() {
-    local title=$1 shot=$2
-    "$program" > "$home/program.log" 2>&1 &
-    local pid=$!
-    for _ in $(seq 100); do
+# Waits for a window of this title, up to ten seconds or the given tenths.
+wait_for() {
+    local title=$1 tenths=${2:-100}
+    for _ in $(seq "$tenths"); do
         if xwininfo -root -tree 2>/dev/null | grep -q "\"$title\""; then
-            break
+            return 0
         fi
         sleep 0.1
     done
-    if ! xwininfo -root -tree | grep -q "\"$title\""; then
+    return 1
+}
+
+# Presses the main window's threshold caption, which opens the preferences.
+# The caption lies at (167, 9) to (211, 29) of the content area, which fills
+# the bottom 540 pixels of the window under the menu bar. A press made while
+# the window is still being laid out may miss, so it is tried a few times.
+open_preferences() {
+    local id X Y WIDTH HEIGHT SCREEN WINDOW
+    for _ in 1 2 3 4 5; do
+        id=$(xdotool search --onlyvisible --name '^Pelkora$' | head -n 1)
+        if [[ -n $id ]]; then
+            eval "$(xdotool getwindowgeometry --shell "$id")"
+            xdotool mousemove $((X + 190)) $((Y + HEIGHT - 540 + 19)) click 1
+        fi
+        wait_for "Untitled" 20 && return 0
+    done
+    echo "no window \"Untitled\""
+    return 1
+}
+
+# Inside the virtual display: start, wait for a window, optionally act on it
+# (the rest of the arguments), shoot, stop.
+shoot() {
+    local title=$1 shot=$2
+    shift 2
+    "$program" > "$home/program.log" 2>&1 &
+    local pid=$!
+    local shown=1
+    if ! wait_for "$title"; then
         echo "no window \"$title\""
+        shown=0
+    elif (($#)) && ! "$@"; then
+        shown=0
+    fi
+    if ((!shown)); then
         cat "$home/program.log"
         kill "$pid"
         return 1
@@ -57,6 +90,7 @@ if [[ ${1:-} == --inside ]]; then
     shoot "Pelkora について" first-run.png
     seed_second_start
     shoot "Pelkora" main-window.png
+    shoot "Pelkora" preferences.png open_preferences
     exit 0
 fi
 
@@ -75,5 +109,7 @@ DIRS
 
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runtime"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1024x700x24" bash "$(realpath "$0")" --inside "$program" "$out" "$home"
+# Other builds on the machine may be starting displays of their own: begin the
+# search for a free one at a random number rather than at the common :99.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x700x24" bash "$(realpath "$0")" --inside "$program" "$out" "$home"
 echo "screenshots in $out"

@@ -4,5 +4,3 @@
 
 bool mainWindow::labelCardType_MouseDown(int, int) { return false; }
 bool mainWindow::_CardDefineItem_Action() { return true; }
-bool mainWindow::labelSense_MouseDown(int, int) { return false; }
-bool mainWindow::_doPreference_Action() { return true; }
