@@ -12,7 +12,9 @@ QString readBufferFile(const QString &path)
 
 void writeBufferFile(const QString &path, const QString &viewText)
 {
-    platform::TextFile::writeWhole(path, viewText);
+    // Written no larger than it is read back: a buffer the next start cannot
+    // load would keep the program from starting at all.
+    platform::TextFile::writeWhole(path, viewText, kMaxBytes);
 }
 
 } // namespace bufferfile

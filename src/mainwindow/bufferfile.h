@@ -15,6 +15,7 @@ inline constexpr qint64 kMaxBytes = qint64(64) << 20;
 QString readBufferFile(const QString &path);
 
 // Replaces the file with the view's text; a failed write leaves the old file.
+// A text larger than kMaxBytes is refused (IoError): it could not be read back.
 void writeBufferFile(const QString &path, const QString &viewText);
 
 } // namespace bufferfile

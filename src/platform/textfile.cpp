@@ -137,10 +137,12 @@ void writeLines(const QString &path, const QStringList &lines)
     writeAtomically(path, bytes);
 }
 
-void writeWhole(const QString &path, const QString &text)
+void writeWhole(const QString &path, const QString &text, qint64 maxBytes)
 {
     QByteArray bytes = text.toUtf8();
     bytes += lineEnding;
+    if (maxBytes >= 0 && bytes.size() > maxBytes)
+        tooLarge(path, maxBytes);
     writeAtomically(path, bytes);
 }
 

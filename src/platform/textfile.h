@@ -23,8 +23,9 @@ inline constexpr qint64 kLineFileMaxBytes = qint64(1) << 20;
 // refused (IoError, the old file kept): no reader would take it back whole.
 void writeLines(const QString &path, const QStringList &lines);
 
-// The text as one piece followed by one line ending.
-void writeWhole(const QString &path, const QString &text);
+// The text as one piece followed by one line ending. With `maxBytes` (the
+// limit its reader reads up to), more than that is refused like writeLines.
+void writeWhole(const QString &path, const QString &text, qint64 maxBytes = -1);
 
 // The whole file as text (UTF-8), line endings untouched. A missing or
 // unreadable file, or one larger than `maxBytes`, throws IoError.

@@ -180,6 +180,8 @@ void TestPlatform::failedWriteKeepsOldFile_data()
     QTest::newRow("short file fails at the end") << "small";
     QTest::newRow("target is a folder") << "folder";
     QTest::newRow("parent is a file") << "parent file";
+    // A file its reader would not take back whole is not written.
+    QTest::newRow("larger than its reader takes") << "reader limit";
 }
 
 void TestPlatform::failedWriteKeepsOldFile()
@@ -204,7 +206,10 @@ void TestPlatform::failedWriteKeepsOldFile()
     try {
         const bool small = how == "small";
         FileSizeLimit fileSizeLimit(how == "size limit" ? limit : small ? 64 : RLIM_INFINITY);
-        TextFile::writeWhole(path, QString(small ? 200 : limit * 4, QLatin1Char('n')));
+        if (how == "reader limit")
+            TextFile::writeWhole(path, QString(100, QLatin1Char('n')), 100);
+        else
+            TextFile::writeWhole(path, QString(small ? 200 : limit * 4, QLatin1Char('n')));
     } catch (const IoError &error) {
         thrown = true;
         QCOMPARE(error.subject(), QFileInfo(path).absoluteFilePath());
