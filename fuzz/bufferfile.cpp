@@ -37,7 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(text.isEmpty() || withoutMarks(loaded).startsWith(text));
     }
 
-    bufferfile::writeBufferFile(path, loaded);
+    try {
+        bufferfile::writeBufferFile(path, loaded);
+    } catch (const platform::IoError &) {
+        // Refused (too large to be read back): the file stays as it was.
+        FUZZ_CHECK(fuzzsupport::readBytes(path) == bytes);
+        return 0;
+    }
     const QByteArray saved = fuzzsupport::readBytes(path);
     FUZZ_CHECK(bufferfile::readBufferFile(path) == loaded);
     bufferfile::writeBufferFile(path, loaded);
