@@ -4,7 +4,8 @@
 #
 #   bash scripts/fuzz.sh [seconds per target] [target ...]
 #
-# Default: 10 seconds for every target under fuzz/. Each target first replays
+# Default: 10 seconds for every target under fuzz/ (JOBS sets the build's
+# parallel jobs, all processors by default). Each target first replays
 # the inputs that once broke the program (fuzz/regressions/<target>), then
 # fuzzes from its seed corpus (fuzz/corpus/<target>, left as it is); what it
 # learns goes to build-fuzz/corpus/<target>, and an input that breaks it to
@@ -17,7 +18,7 @@ shift || true
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELKORA_FUZZ=ON \
     -DPELKORA_BENCH=OFF > /dev/null
-cmake --build "$build" --target fuzz -j"$(nproc)"
+cmake --build "$build" --target fuzz -j"${JOBS:-$(nproc)}"
 
 if (($#)); then
     targets=("$@")
