@@ -139,6 +139,7 @@ private slots:
     void repliesSplitAtEveryByte_data();
     void repliesSplitAtEveryByte();
     void secondReadDuringARead();
+    void windowClosedDuringARead_data();
     void windowClosedDuringARead();
 
 private:
@@ -466,23 +467,43 @@ void FaultMatrix::secondReadDuringARead()
     verifyBufferHoldsView(3);
 }
 
+void FaultMatrix::windowClosedDuringARead_data()
+{
+    QTest::addColumn<bool>("bufferWritable");
+    QTest::newRow("lines stored") << true;
+    QTest::newRow("buffer file cannot be written") << false;
+}
+
 void FaultMatrix::windowClosedDuringARead()
 {
+    QFETCH(bool, bufferWritable);
     makeWindow();
     mainWindow &w = *m_window;
     w.show();
+    if (!bufferWritable)
+        QVERIFY(QDir().mkpath(QDir(w.buffFIle).filePath(QStringLiteral("in the way"))));
     m_reader->setDeck(deck(50));
     WhenReady closing([this] { return m_reader->cardsFed() == 4; }, [this] { m_window->close(); });
 
     w.goButton()->click();
 
     QVERIFY(closing.done());
-    QVERIFY(!w.isVisible());
     QVERIFY(!w.isReading());
     QVERIFY(!w.myOMR.isOpen());
-    // The operator is leaving: no box, and the lines are kept.
-    QCOMPARE(m_dialogs->messages(), QStringList());
-    verifyBufferHoldsView(4);
+    QCOMPARE(viewLines(), QStringList(4, m_decoded));
+    if (bufferWritable) {
+        // The operator is leaving: no box, and the lines are kept.
+        QVERIFY(!w.isVisible());
+        QCOMPARE(m_dialogs->messages(), QStringList());
+        verifyBufferHoldsView(4);
+    } else {
+        // The lines could not be stored: the window stays, with them in view,
+        // and says why.
+        QVERIFY(w.isVisible());
+        const QStringList messages = m_dialogs->messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(w.buffFIle + QStringLiteral(": ")), qPrintable(messages.first()));
+    }
 }
 
 QTEST_MAIN(FaultMatrix)
