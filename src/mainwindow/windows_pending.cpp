@@ -2,7 +2,5 @@
 // are written. Delete each definition as its real one lands.
 #include "mainwindow/mainwindow.h"
 
-bool mainWindow::labelCardType_MouseDown(int, int) { return false; }
-bool mainWindow::_CardDefineItem_Action() { return true; }
 bool mainWindow::labelSense_MouseDown(int, int) { return false; }
 bool mainWindow::_doPreference_Action() { return true; }
