@@ -26,6 +26,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <stdexcept>
@@ -92,6 +93,10 @@ private slots:
     void readLines();
     void readWholeKeepsText_data();
     void readWholeKeepsText();
+    void readsAreBounded_data();
+    void readsAreBounded();
+    void strictUtf8_data();
+    void strictUtf8();
     void unreadableFileIsError_data();
     void unreadableFileIsError();
 
@@ -245,7 +250,9 @@ void TestPlatform::readLines_data()
     QTest::newRow("ended lines") << QByteArray("a\nb\n") << QStringList{"a", "b"};
     QTest::newRow("last line unended") << QByteArray("a\nb") << QStringList{"a", "b"};
     QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
-    QTest::newRow("lone CR stays inside") << QByteArray("a\rb\r\nc\r") << QStringList{"a\rb", "c\r"};
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("mixed endings") << QByteArray("a\rb\r\nc\n\rd") << QStringList{"a", "b", "c", "", "d"};
+    QTest::newRow("empty lines by CR") << QByteArray("\r\r") << QStringList{"", ""};
     QTest::newRow("one empty line") << QByteArray("\n") << QStringList{""};
     QTest::newRow("empty line between") << QByteArray("a\n\nb") << QStringList{"a", "", "b"};
     QTest::newRow("UTF-8") << QByteArray("\xE3\x81\x82\n") << QStringList{"\u3042"};
@@ -291,32 +298,120 @@ void TestPlatform::readWholeKeepsText()
     QTemporaryDir dir;
     const QString path = dir.filePath("in.txt");
     writeFileBytes(path, bytes);
-    QCOMPARE(TextFile::readWhole(path), text);
+    QCOMPARE(TextFile::readWhole(path, 64), text);
+}
+
+void TestPlatform::readsAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("cutLines");
+    QTest::addColumn<int>("linesBeforeFailure");
+
+    // Limit 8 bytes.
+    QTest::newRow("fits exactly") << QByteArray("abc\ndef\n") << QStringList{"abc", "def"} << -1;
+    QTest::newRow("fits, last line unended") << QByteArray("abc\ndefg") << QStringList{"abc", "defg"} << -1;
+    QTest::newRow("cut inside a line") << QByteArray("abc\ndefgh\nij\n") << QStringList{"abc"} << 1;
+    QTest::newRow("cut after a line end") << QByteArray("abc\ndef\nij\n") << QStringList{"abc", "def"} << 2;
+    QTest::newRow("cut inside the first line") << QByteArray("abcdefghij\n") << QStringList{} << 0;
+}
+
+void TestPlatform::readsAreBounded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, cutLines);
+    QFETCH(int, linesBeforeFailure);
+    static constexpr qint64 limit = 8;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeFileBytes(path, bytes);
+
+    TextFileReader cut(path, limit, TextFileReader::Overflow::Cut);
+    QStringList read;
+    while (!cut.atEnd())
+        read.append(cut.readLine());
+    QCOMPARE(read, cutLines);
+
+    TextFileReader failing(path, limit, TextFileReader::Overflow::Fail);
+    for (int i = 0; i < linesBeforeFailure; ++i)
+        QCOMPARE(failing.readLine(), cutLines.at(i));
+    if (linesBeforeFailure >= 0) {
+        QVERIFY(!failing.atEnd());
+        QVERIFY_THROWS_EXCEPTION(IoError, failing.readLine());
+        QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path, limit));
+    } else {
+        QCOMPARE(TextFile::readWhole(path, limit), QString::fromUtf8(bytes));
+    }
+}
+
+void TestPlatform::strictUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("Japanese") << QByteArray("\xE8\xAA\xAD\n") << true;
+    QTest::newRow("stray continuation byte") << QByteArray("a\n\x80\n") << false;
+    QTest::newRow("Latin-1 text") << QByteArray("caf\xE9\n") << false;
+    QTest::newRow("character cut by the limit") << QByteArray("ab\n\xE8\xAA\xAD\xE8\xAA\xAD") << true;
+}
+
+void TestPlatform::strictUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeFileBytes(path, bytes);
+    static constexpr qint64 limit = 8;
+
+    // Leniently read, bad bytes decode as they may; strictly, they are an error.
+    TextFileReader lenient(path, limit);
+    QVERIFY(!lenient.readLine().isEmpty());
+    if (valid) {
+        TextFileReader strict(path, limit, TextFileReader::Overflow::Cut, TextFileReader::Utf8::Strict);
+        QVERIFY(!strict.readLine().isEmpty());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(IoError, TextFileReader(path, limit, TextFileReader::Overflow::Cut,
+                                                         TextFileReader::Utf8::Strict));
+    }
 }
 
 void TestPlatform::unreadableFileIsError_data()
 {
-    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
     // Permission bits do not stop root, so a folder stands for an entry that
     // exists but cannot be read as a file.
-    QTest::newRow("exists but is a folder") << true;
-    QTest::newRow("missing") << false;
+    QTest::newRow("exists but is a folder") << "folder" << "Is a directory";
+    QTest::newRow("missing") << "missing" << "";
+    // Opening a FIFO would wait for a writer for good; a link to an endless
+    // device would be read until memory ran out.
+    QTest::newRow("a pipe") << "fifo" << "Not a regular file (a pipe, a socket or a device)";
+    QTest::newRow("a link to an endless device") << "device" << "Not a regular file (a pipe, a socket or a device)";
 }
 
 void TestPlatform::unreadableFileIsError()
 {
-    QFETCH(bool, folder);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("entry");
-    if (folder)
+    if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("entry"));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", path));
 
-    QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path));
-    QVERIFY_THROWS_EXCEPTION(IoError, TextFileReader{path});
+    QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path, 64));
     try {
         TextFileReader reader(path);
+        QFAIL("no error");
     } catch (const IoError &error) {
-        QVERIFY(error.message().contains(path));
+        QVERIFY2(error.message().startsWith(path + ": "), qPrintable(error.message()));
+        if (!reason.isEmpty())
+            QCOMPARE(error.reason(), reason);
     }
 }
 
