@@ -35,7 +35,10 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly))
         fail(file, path, errno);
     errno = 0;
-    if (file.write(bytes) != bytes.size()) {
+    // A short file only reaches the buffer here, and commit() does not report a
+    // failure to flush that buffer: it would put a cut file in place of the old
+    // one. The flush is therefore checked on its own.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const int savedErrno = errno;
         file.cancelWriting();
         fail(file, path, savedErrno);

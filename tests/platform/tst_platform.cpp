@@ -9,6 +9,7 @@
 #include "platform/yieldevents.h"
 
 #include "support/filebytes.h"
+#include "support/filesizelimit.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 
@@ -24,7 +25,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -34,31 +34,6 @@
 using namespace platform;
 
 namespace {
-
-// Lowers the process's file size limit so that writes past it fail with EFBIG,
-// a write failure that even root meets. The limit and the signal are put back
-// on destruction.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 // A widget that notes the presses that reach it.
 class PressCatcher : public QWidget
@@ -200,6 +175,8 @@ void TestPlatform::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("write fails part way") << "size limit";
+    // Small enough to sit in the file's buffer until it is committed.
+    QTest::newRow("short file fails at the end") << "small";
     QTest::newRow("target is a folder") << "folder";
     QTest::newRow("parent is a file") << "parent file";
 }
@@ -224,8 +201,9 @@ void TestPlatform::failedWriteKeepsOldFile()
 
     bool thrown = false;
     try {
-        FileSizeLimit fileSizeLimit(how == "size limit" ? limit : RLIM_INFINITY);
-        TextFile::writeWhole(path, QString(limit * 4, QLatin1Char('n')));
+        const bool small = how == "small";
+        FileSizeLimit fileSizeLimit(how == "size limit" ? limit : small ? 64 : RLIM_INFINITY);
+        TextFile::writeWhole(path, QString(small ? 200 : limit * 4, QLatin1Char('n')));
     } catch (const IoError &error) {
         thrown = true;
         QCOMPARE(error.subject(), QFileInfo(path).absoluteFilePath());
