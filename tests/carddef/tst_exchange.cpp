@@ -4,6 +4,7 @@
 #include "carddef/cardproc.h"
 #include "fakecardprochost.h"
 #include "platform/ioerror.h"
+#include "exportlines.h"
 #include "recordfields.h"
 #include "support/filebytes.h"
 #include "support/filesizelimit.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-const QString kExportHeader = QStringLiteral("Card Definition Export File Format for Pelkora ");
-
 // Japanese text, blanks at the edges, a "/" in the name and both reserved
 // fields in use, so that any field lost, trimmed or moved shows.
 const QStringList kFields{QStringLiteral("テスト/カード"), QStringLiteral("0 X150 M Z"),
@@ -27,23 +26,6 @@ const QStringList kFields{QStringLiteral("テスト/カード"), QStringLiteral(
                           QStringLiteral("1234567890"), QStringLiteral("nonPrepared"),
                           QStringLiteral("山田\u3000太郎"), QStringLiteral(" ペルコラ学園"), QString(),
                           QStringLiteral("予備9")};
-
-// The lines of an export file, written here without the program's formatter.
-QStringList exportLines(const QStringList &fields, const QString &userLine = QStringLiteral("利用者名：佐藤"),
-                        const QString &organizationLine = QStringLiteral("利用組織名北高校"),
-                        const QString &versionLine = QStringLiteral("version 1.14 "))
-{
-    return QStringList{kExportHeader, versionLine, userLine, organizationLine} + QStringList(6, QString()) + fields
-            + QStringList(3, QString());
-}
-
-QByteArray utf8Lines(const QStringList &lines, const char *ending = "\n")
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + ending;
-    return bytes;
-}
 
 const QString kFailureMessage = QStringLiteral("ファイル操作でエラー\n\n指定されたファイルからカード設計を読み取ることはできません。");
 
@@ -285,7 +267,7 @@ void CardDefTest::importRefusals_data()
     QTest::newRow("19 lines") << "bytes" << utf8Lines(good.mid(0, 19));
     QTest::newRow("empty file") << "bytes" << QByteArray();
     QStringList header = good;
-    header[0] = kExportHeader.trimmed();
+    header[0] = kExportFileHeader.trimmed();
     QTest::newRow("header without its last blank") << "bytes" << utf8Lines(header);
     header[0] = QStringLiteral("Pelkora Card type definitions ..");
     QTest::newRow("card definitions file") << "bytes" << utf8Lines(header);
