@@ -559,6 +559,13 @@ void CardDefTest::getCertainStringCountsAndLogs()
     QCOMPARE(f.host.multiMarkCount, qint64(1));
     QCOMPARE(f.host.addMultiMarksCalls, 1);
 
+    // Two multiple marks on one card: two marks, but one card.
+    proc.buffStr.setText(QStringLiteral("3948\r1927\r \r41\r0:6;\r9@\rX9\r"));
+    QCOMPARE(proc.getCertainString(), QStringLiteral("#34.12._._.#069-_._"));
+    QCOMPARE(f.host.multiMarkCount, qint64(3));
+    QCOMPARE(f.host.multiMarkCards, qint64(2));
+    QCOMPARE(f.host.addMultiMarksCalls, 2);
+
     // The options are read at every card: a changed threshold applies at once.
     f.host.threshold = QStringLiteral("9");
     proc.buffStr.setText(QStringLiteral("3852\r"));

@@ -236,6 +236,10 @@ void CardDefTest::decodeCard_data()
                                                               << false << " " << qint64(0);
     QTest::newRow("two multiple marks, one card") << "2" << "3948\r1928\r" << kFromZero << false << true
                                                   << false << "#34#12" << qint64(2);
+    QTest::newRow("separator after a multiple mark") << "11" << "3948\r1928\r" << kFromZero << false << true
+                                                    << false << "#34.#12" << qint64(2);
+    QTest::newRow("bar after a multiple mark") << "11" << "3948\r1928\r" << kFromZero << false << true
+                                               << true << "#34|#12" << qint64(2);
     QTest::newRow("multiple-mark columns never counted") << "M" << "1927\r" << kFromZero << false << true
                                                          << false << "12" << qint64(0);
     QTest::newRow("unread and beyond the plan add nothing") << "0 1 Z" << "39\r29\r19\r" << kFromZero << false
