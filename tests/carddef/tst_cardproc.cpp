@@ -571,6 +571,14 @@ void CardDefTest::getCertainStringCountsAndLogs()
     proc.buffStr.setText(QStringLiteral("3852\r"));
     QCOMPARE(proc.getCertainString(), QStringLiteral("_"));
     QCOMPARE(proc.detectOneClm(QStringLiteral("3@"), QStringLiteral("S")), QStringLiteral("3"));
+
+    // An empty threshold line in the settings file reads as 0; the decoding
+    // takes it as 1, so an empty column is no mark in any row.
+    f.host.threshold = QString();
+    proc.buffStr.setText(QStringLiteral("3852\r\r1021\r"));
+    QCOMPARE(proc.getCertainString(), QStringLiteral("3._.2"));
+    QCOMPARE(proc.detectOneClm(QString(), QStringLiteral("M")), QStringLiteral("_"));
+    f.host.threshold = QStringLiteral("9");
     QCOMPARE(proc.posiChar(0), QStringLiteral("0"));
     QCOMPARE(proc.charToIndensity(QStringLiteral("@")), 16);
     QCOMPARE(proc.charToRowPositionNum(QStringLiteral(";")), 11);
