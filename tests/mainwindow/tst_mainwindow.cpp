@@ -291,8 +291,8 @@ void MainWindowTest::focusOrder()
         next = next->nextInFocusChain();
     } while (next != w->logArea() && chain.size() < 40);
     w->logArea()->hide();
-    // The pop-ups may carry inner widgets; only the controls themselves count.
-    chain.removeIf([&expected](QWidget *widget) { return !expected.contains(widget); });
+    // Walked strictly: a control that takes the focus and should not (or an
+    // inner part of one) is in the chain and fails.
     QCOMPARE(chain, expected);
 }
 
@@ -619,23 +619,60 @@ void MainWindowTest::menuAccessors()
 void MainWindowTest::menuShortcuts_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QKeySequence>("keys");
-    QTest::newRow("save") << "saveAsItem" << QKeySequence(Qt::CTRL | Qt::Key_S);
-    QTest::newRow("test") << "testOMRMenu" << QKeySequence(Qt::CTRL | Qt::Key_T);
-    QTest::newRow("read") << "readCardMenu" << QKeySequence(Qt::CTRL | Qt::Key_R);
+    QTest::addColumn<QKeySequence>("keys");   // empty: the item is chosen
+    QTest::addColumn<int>("saveDialogs");
+    QTest::addColumn<int>("confirmations");
+    QTest::addColumn<int>("cardsRead");
+    QTest::newRow("Ctrl+S saves") << "saveAsItem" << QKeySequence(Qt::CTRL | Qt::Key_S) << 1 << 0 << 0;
+    QTest::newRow("clearing asks first") << "clearDataMenu" << QKeySequence() << 0 << 1 << 0;
+    QTest::newRow("Ctrl+T reads one card") << "testOMRMenu" << QKeySequence(Qt::CTRL | Qt::Key_T) << 0 << 0 << 1;
+    QTest::newRow("Ctrl+R starts a run") << "readCardMenu" << QKeySequence(Qt::CTRL | Qt::Key_R) << 0 << 0 << 3;
 }
 
+// Each shortcut (or choice) runs its own item's action, told apart by what
+// the action does: a save dialog, the clearing's confirmation, one card read
+// or a run through the whole deck.
 void MainWindowTest::menuShortcuts()
 {
     QFETCH(QString, item);
     QFETCH(QKeySequence, keys);
+    QFETCH(int, saveDialogs);
+    QFETCH(int, confirmations);
+    QFETCH(int, cardsRead);
     mainWindow *w = window();
+    FakeReader reader;
+    QVERIFY(reader.isValid());
+    reader.useAsOnlyPort();
+    w->DeviceListUpdator_Action();
+    reader.setDeck(QList<FakeCard>(3, FakeReader::card(FakeReader::cardData({" ", "39"}))));
+    w->setDataViewText(QStringLiteral("1.2\r"));
+    m_dialogs->clear();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QAction *action = w->menuBar()->findChild<QAction *>(item);
+    QVERIFY(action);
     QSignalSpy spy(action, &QAction::triggered);
-    QTest::keySequence(w, keys);
+
+    if (keys.isEmpty())
+        action->trigger();
+    else
+        QTest::keySequence(w, keys);
+
+    const int saves = int(m_dialogs->requests(QStringLiteral("save")).size());
+    const int confirms = int(m_dialogs->requests(QStringLiteral("confirm")).size());
+    const int fed = reader.cardsFed();
+    platform::SerialPortList::setProvider({});
+    w->DeviceListUpdator_Action();
+    w->setDataViewText(QString());
+    w->cardsInTotal = w->cardsInRecent = w->multiMarkCount = w->multiMarkCards = 0;
+    w->saveDataViewArea();
+    w->showCardsInLabel();
+    m_dialogs->clear();
+
     QCOMPARE(spy.size(), 1);
+    QCOMPARE(saves, saveDialogs);
+    QCOMPARE(confirms, confirmations);
+    QCOMPARE(fed, cardsRead);
 }
 
 void MainWindowTest::aboutItemShowsTheDialogModally()
