@@ -391,6 +391,8 @@ void AppTest::nameOrOrganisationAloneSkipsTheDialog_data()
     QTest::newRow("name only") << QByteArray() << QByteArray("Y");
     QTest::newRow("organisation only") << QByteArray("Org") << QByteArray();
     QTest::newRow("a blank") << QByteArray(" ") << QByteArray();
+    // Bad bytes show as they decode; the file is not written back.
+    QTest::newRow("bytes that are no UTF-8") << QByteArray() << QByteArray("Y\xE9");
 }
 
 void AppTest::nameOrOrganisationAloneSkipsTheDialog()
