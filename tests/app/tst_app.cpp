@@ -10,6 +10,7 @@
 #include "support/tempfolders.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -184,6 +185,8 @@ private slots:
     void definitionsFileWithCrEndings();
     void hugeLineFilesAreReadWithinBounds_data();
     void hugeLineFilesAreReadWithinBounds();
+    void lineEndingsOfOtherPrograms_data();
+    void lineEndingsOfOtherPrograms();
 
     void closingTheMainWindowQuits_data();
     void closingTheMainWindowQuits();
@@ -626,6 +629,45 @@ void AppTest::hugeLineFilesAreReadWithinBounds()
     if (readBefore < 0 || readAfter < 0)
         QSKIP("this system does not tell how much a process has read");
     QVERIFY2(readAfter - readBefore < (qint64(16) << 20), qPrintable(QString::number(readAfter - readBefore)));
+}
+
+void AppTest::lineEndingsOfOtherPrograms_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
+// The settings and status files as another program may save them: read line
+// for line like the program's own, and left as they are.
+void AppTest::lineEndingsOfOtherPrograms()
+{
+    QFETCH(QByteArray, ending);
+    const QString folder = dataFolder(m_folders->documents());
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray settings = settingsFile("Org", "Name");
+    // Threshold and option as no start without the file would leave them.
+    settings.replace("\n3\n", "\n7\n").replace("OneMark", "MultiMarks").replace('\n', ending);
+    const QByteArray status = statusFile({"12", "3", "2", "1"}).replace('\n', ending);
+    writeFileBytes(folder + QStringLiteral("/userSettingFile.txt"), settings);
+    writeFileBytes(folder + QStringLiteral("/userStatusFile.txt"), status);
+    writeFileBytes(folder + QStringLiteral("/buffFile.txt"), "1.2.3\r\n");
+
+    FirstRunAnswer notExpected({});
+    mainWindow *window = getMainWindow();
+    QVERIFY(window->startedUp());
+    QCOMPARE(notExpected.timesShown(), 0);
+    QCOMPARE(window->PelkoraUserOrganization, QStringLiteral("Org"));
+    QCOMPARE(window->PelkoraUserName, QStringLiteral("Name"));
+    QCOMPARE(window->sensitiveValue()->text(), QStringLiteral("7"));
+    QVERIFY(!window->onlyOneMarkCheckbox()->isChecked());
+    QVERIFY(window->PelkoraSpaceToUnderbarFlg);
+    QVERIFY(window->PelkoraIncludeUserNameInFilenameFLg);
+    QCOMPARE((QList<qint64>{window->cardsInTotal, window->cardsInRecent, window->multiMarkCount,
+                            window->multiMarkCards}),
+             (QList<qint64>{12, 3, 2, 1}));
+    QCOMPARE(readFileBytes(folder + QStringLiteral("/userSettingFile.txt")), settings);
+    QCOMPARE(readFileBytes(folder + QStringLiteral("/userStatusFile.txt")), status);
 }
 
 // ---- the end ----
