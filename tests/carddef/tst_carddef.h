@@ -59,7 +59,8 @@ private slots:
     void getOneCardDefCopiesEightFields();
     void popupRefillKeepsStoredIndex();
     void unreadableFileIsNeverOverwritten();
-    void unreadableFileWithoutRootRights();
+    void unreadableFile_data();
+    void unreadableFile();
     void missingFolderRefusesSaves();
     void failedFirstWriteIsReportedButNotBlocking();
     void failedSaveIsReported();
