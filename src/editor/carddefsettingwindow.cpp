@@ -313,6 +313,10 @@ void cardDefSettingWindow::keyPressEvent(QKeyEvent *event)
 
 void cardDefSettingWindow::closeEvent(QCloseEvent *event)
 {
+    // However the editor is closed, the card pop-up must list the definitions
+    // as they now are: a stale row would name one definition and compile
+    // another. The refill runs no change handler and writes nothing.
+    processor().setupCardListPopup();
     if (openEditor() == this)
         openEditor().clear();
     QWidget::closeEvent(event);

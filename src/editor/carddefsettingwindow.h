@@ -85,7 +85,8 @@ protected:
     // Return presses "完了" and Escape "中止", each only while it is enabled,
     // that is while a definition is being edited.
     void keyPressEvent(QKeyEvent *event) override;
-    // The window is forgotten at once, so that the next request makes a new one.
+    // Refills the main window's card pop-up, then forgets the window at once,
+    // so that the next request makes a new one.
     void closeEvent(QCloseEvent *event) override;
 
 private:

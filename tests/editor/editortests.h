@@ -76,6 +76,20 @@ private slots:
     void refusedSavesAreReported();
     void roundTripThroughFreshStart();
 
+    // export, import and closing (tst_editorexchange.cpp)
+    void exportSelectedDefinition();
+    void exportNeedsUserDefinition_data();
+    void exportNeedsUserDefinition();
+    void failedExportIsReported();
+    void importAppendsAfterItsMessage();
+    void failedImportLeavesFreeSlotEmpty_data();
+    void failedImportLeavesFreeSlotEmpty();
+    void importStopsAt40();
+    void exportThenImportAddsCopy();
+    void closingRefillsCardPopup_data();
+    void closingRefillsCardPopup();
+    void endToEndThroughFreshStart();
+
 private:
     // Lays down the definitions file with these user definitions (slots 3..),
     // starts the main window and opens the editor.

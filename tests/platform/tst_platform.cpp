@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/ioerror.h"
 #include "platform/leadingnumber.h"
+#include "platform/saturatingcounter.h"
 #include "platform/knownfolders.h"
 #include "platform/textfile.h"
 #include "platform/updownarrows.h"
@@ -58,6 +59,8 @@ class TestPlatform : public QObject
 private slots:
     void leadingNumber_data();
     void leadingNumber();
+    void saturatingCounter_data();
+    void saturatingCounter();
 
     void writeExactBytes_data();
     void writeExactBytes();
@@ -134,6 +137,42 @@ void TestPlatform::leadingNumber()
     QFETCH(QString, text);
     QFETCH(qint64, expected);
     QCOMPARE(platform::leadingNumber(text), expected);
+}
+
+void TestPlatform::saturatingCounter_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<qint64>("expected");
+
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    QTest::newRow("plain") << qint64(41) << qint64(1) << qint64(42);
+    QTest::newRow("up to the limit") << max - 3 << qint64(3) << max;
+    QTest::newRow("one past the limit") << max << qint64(1) << max;
+    QTest::newRow("far past the limit") << max - 1 << max << max;
+    QTest::newRow("from a negative stored value") << qint64(-5) << qint64(7) << qint64(2);
+    QTest::newRow("down past the lowest") << min + 1 << qint64(-2) << min;
+    QTest::newRow("nothing") << max << qint64(0) << max;
+}
+
+void TestPlatform::saturatingCounter()
+{
+    QFETCH(qint64, start);
+    QFETCH(qint64, amount);
+    QFETCH(qint64, expected);
+
+    platform::SaturatingCounter counter = start;
+    counter += amount;
+    QCOMPARE(qint64(counter), expected);
+
+    // Counted one by one, as the read loop does.
+    if (amount == 1) {
+        platform::SaturatingCounter byOne = start;
+        QCOMPARE(qint64(byOne++), start);
+        QCOMPARE(qint64(byOne), expected);
+        QCOMPARE(qint64(++byOne), expected == std::numeric_limits<qint64>::max() ? expected : expected + 1);
+    }
 }
 
 void TestPlatform::writeExactBytes_data()

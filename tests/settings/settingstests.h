@@ -52,6 +52,8 @@ private slots:
     void entryStateOkCopiesUntrimmed_data();
     void entryStateOkCopiesUntrimmed();
     void entryStateOkWithEmptyFields();
+    void focusWhenTheDialogOpens_data();
+    void focusWhenTheDialogOpens();
     void displayStateCopiesNothing_data();
     void displayStateCopiesNothing();
     void titleBarCloseCopiesNothing();
