@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,6 +18,10 @@ class QPushButton;
 class QAction;
 class QMenu;
 class MainMenuBar;
+
+namespace readerreplies {
+class ReaderLine;
+}
 
 namespace platform {
 class AnchoredPlacement;
@@ -152,6 +158,9 @@ public:
     QString getReadAllColumns(int fieldCount, int timeoutMs);
     // A read (a test card or a run) is under way.
     bool isReading() const { return m_reading; }
+    // The line the exchange talks over: the serial connection, unless a test
+    // puts a scripted one in its place (nullptr gives the connection back).
+    void setReaderLine(readerreplies::ReaderLine *line);
 
     // ---- read data, counters and output (mainwindow/) ----
     void saveDataViewArea();
@@ -237,7 +246,12 @@ private:
     // The serial error box was shown in this read / is on screen right now.
     bool m_serialErrorShown = false;
     bool m_serialErrorBoxOpen = false;
+    std::shared_ptr<readerreplies::ReaderLine> m_portLine;
+    readerreplies::ReaderLine *m_scriptedLine = nullptr;
+    readerreplies::ReaderLine &readerLine();
+    // A command with no answer, and one whose answer is awaited next.
     void writeCommand(const QByteArray &command);
+    void askReader(const QByteArray &command);
     void closeReaderPort();
     QString selectedPortLocation() const;
 

@@ -34,8 +34,8 @@ void mainWindow::goReadCards(int count)
             DevicesPopupMenu()->setEnabled(true);
             m_reading = false;
             m_readIsRun = false;
-            // A quit is not carried out over a read that failed to save: the
-            // operator has been told and the lines are still in the view.
+            // A quit is not carried out over a read that failed: the operator
+            // has been told and the lines are still in the view.
             if (!completed)
                 m_quitAfterRead = false;
             try {
@@ -75,8 +75,11 @@ void mainWindow::goReadCards(int count)
 
         closeReaderPort();
         // The view to the buffer file, and with it the counters to the
-        // status file.
-        saveDataViewArea();
+        // status file. A failed write has its own box and does not take the
+        // place of the read's message: the lines are still in the view, and
+        // the operator still needs to know which cards were lost.
+        if (!platform::runGuarded([this] { saveDataViewArea(); }))
+            m_quitAfterRead = false;
         if (m_lostCards > 0) {
             const QString lost = lostCardsLine(m_lostCards);
             message = message.isEmpty() ? lost : message + QLatin1Char('\n') + lost;
@@ -146,6 +149,12 @@ bool mainWindow::_testOMRMenu_Action()
 void mainWindow::DeviceListUpdator_Action()
 {
     platform::runGuarded([this] {
+        // Scanning the system's ports takes milliseconds, which a read's
+        // short reply polls would feel on every tick. During a read the
+        // pop-up is disabled and the open line keeps its port anyway, so the
+        // first tick after the read brings the rows up to date.
+        if (m_reading)
+            return;
         QComboBox *popup = DevicesPopupMenu();
         const int oldCount = popup->count();
         const QList<platform::SerialPortEntry> ports = platform::SerialPortList::ports();

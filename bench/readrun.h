@@ -1,0 +1,134 @@
+#pragma once
+
+// A run of 200 cards against a fake reader that answers every command at
+// once, end to end: the real window, the real serial port on a pseudo-terminal,
+// decoding, the view and the buffer file. Shared by the offscreen benchmark
+// and the one in a visible window; a header because every .cpp file in this
+// folder becomes a program of its own.
+//
+// The protocol's own waits set a floor of 114 ms a card: the status and the
+// count are each found at the second 1 ms poll, the data at the first 10 ms
+// poll, then the 100 ms settle. Counters: s_per_card; ratio, the time per card
+// over that floor; waits_s, the same card's waits timed bare in the same
+// process, between the runs; overhead, the time per card over those bare
+// waits, minus one: the program's own share.
+
+#include "mainwindow/mainwindow.h"
+#include "platform/serialportlist.h"
+#include "platform/yieldevents.h"
+#include "reader/readercommands.h"
+#include "support/beepcounter.h"
+#include "support/fakereader.h"
+#include "support/scripteddialogs.h"
+#include "support/tempfolders.h"
+#include "support/windowfiles.h"
+
+#include <QElapsedTimer>
+#include <QSerialPortInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace readrun {
+
+constexpr double kFloorSecondsPerCard = 0.114;
+constexpr int kCards = readercommands::cardsPerRun;
+
+// 58 columns, one firm mark each, every eleventh blank.
+inline QByteArray cardData()
+{
+    QStringList lines;
+    for (int column = 0; column < 58; ++column)
+        lines << (column % 11 == 5 ? QStringLiteral(" ") : QStringLiteral("%1@").arg(column % 10));
+    return FakeReader::cardData(lines);
+}
+
+inline QString viewOf(int lines)
+{
+    QString text;
+    text.reserve(lines * 40);
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("1.2.3.4.5.6.7.8.9.0.1.2.3.4.5.6.7.8.9\r");
+    return text;
+}
+
+// One card's waits with nothing between them, timed over `cards` cards.
+inline double bareWaitsPerCard(int cards)
+{
+    using namespace readercommands;
+    QElapsedTimer clock;
+    clock.start();
+    for (int card = 0; card < cards; ++card) {
+        for (int i = 0; i < 4; ++i)
+            platform::yieldEvents(replyPollMs);
+        platform::yieldEvents(dataPollMs);
+        platform::yieldEvents(dataSettleMs);
+    }
+    return double(clock.nsecsElapsed()) / 1e9 / cards;
+}
+
+enum class Window { Offscreen, Visible };
+
+// The view starts with state.range(0) lines. In the visible window the port
+// list is the system's, with the fake reader added at its end, so that the
+// port list timer scans the machine's ports as in the real program.
+inline void runOf200Cards(benchmark::State &state, Window kind)
+{
+    TempFolders folders;
+    ScriptedDialogs dialogs;
+    BeepCounter silence;   // a run's alerts are counted, not sounded
+    FakeReader reader;
+    if (kind == Window::Visible) {
+        const platform::SerialPortEntry fake{QStringLiteral("fakeReader"), reader.portPath()};
+        platform::SerialPortList::setProvider([fake] {
+            QList<platform::SerialPortEntry> ports;
+            for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+                ports.append({info.portName(), info.systemLocation()});
+            ports.append(fake);
+            return ports;
+        });
+    } else {
+        reader.useAsOnlyPort();
+    }
+    auto window = windowWithFilesIn(folders.documents());
+    mainWindow &w = *window;
+    readyToRead(w);
+    if (kind == Window::Visible) {
+        w.resize(900, 540);
+        w.show();
+        w.raise();
+        w.activateWindow();
+    }
+    const QString startView = viewOf(int(state.range(0)));
+    const QList<FakeCard> deck(kCards, FakeReader::card(cardData()));
+
+    double seconds = 0;
+    double waits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        waits += bareWaitsPerCard(20);
+        w.setDataViewText(startView);
+        reader.setDeck(deck);
+        platform::yieldEvents(200);   // the view lays itself out and paints first
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        w.goManyCards();
+        seconds += double(clock.nsecsElapsed()) / 1e9;
+
+        if (w.cardsInRecent != kCards || !dialogs.messages().isEmpty()) {
+            state.SkipWithError("the run did not read every card");
+            break;
+        }
+    }
+    const double perCard = seconds / (double(state.iterations()) * kCards);
+    const double waitsPerCard = waits / double(state.iterations());
+    state.counters["s_per_card"] = perCard;
+    state.counters["ratio"] = perCard / kFloorSecondsPerCard;
+    state.counters["waits_s"] = waitsPerCard;
+    state.counters["overhead"] = perCard / waitsPerCard - 1;
+}
+
+} // namespace readrun
