@@ -249,9 +249,8 @@ private:
     std::shared_ptr<readerreplies::ReaderLine> m_portLine;
     readerreplies::ReaderLine *m_scriptedLine = nullptr;
     readerreplies::ReaderLine &readerLine();
-    // A command with no answer, and one whose answer is awaited next.
     void writeCommand(const QByteArray &command);
-    void askReader(const QByteArray &command);
+    void discardStaleInput();
     void closeReaderPort();
     QString selectedPortLocation() const;
 

@@ -135,21 +135,22 @@ void mainWindow::writeCommand(const QByteArray &command)
     readerLine().write(command);
 }
 
-void mainWindow::askReader(const QByteArray &command)
+void mainWindow::discardStaleInput()
 {
-    // Whatever is still waiting came from an earlier exchange (the rest of a
-    // reply that ran out, say): taken as the answer to this command it would
-    // stand for the next card's status, count or data.
+    // Called before every command whose answer is awaited. Whatever is still
+    // waiting came from an earlier exchange (the rest of a reply that ran
+    // out, say): taken as the answer to this command it would stand for the
+    // next card's status, count or data.
     const QByteArray stale = readerLine().takeStale();
     if (!stale.isEmpty())
         logView(QStringLiteral("stale bytes discarded: ") + readerreplies::visibleBytes(stale));
-    readerLine().write(command);
 }
 
 void mainWindow::doInit()
 {
     gError.clear();
-    askReader(cancelCommand());
+    discardStaleInput();
+    writeCommand(cancelCommand());
     logView(QStringLiteral("CAN CR: "));
     const bool answered = getReply(1, cancelReplyCycles);
     logView(myReply.isEmpty() ? QStringLiteral("(no reply)") : QString::number(myReply.at(0).unicode()));
@@ -167,8 +168,9 @@ void mainWindow::doInit()
 
 void mainWindow::doSendCard()
 {
+    discardStaleInput();
     logView(QStringLiteral("send one card: "));
-    askReader(sendCardCommand());
+    writeCommand(sendCardCommand());
     if (getReply(1, statusReplyCycles)) {
         logView(myReply);
         gError = myReply;
@@ -181,7 +183,8 @@ void mainWindow::doSendCard()
 void mainWindow::doReadCard()
 {
     logView(QStringLiteral("doReadCard"));
-    askReader(countCommand());
+    discardStaleInput();
+    writeCommand(countCommand());
     logView(QStringLiteral("count Timing marks: "));
     if (!getReply(countReplyMinBytes, countReplyCycles)) {
         ++m_lostCards;
@@ -192,7 +195,8 @@ void mainWindow::doReadCard()
     gError.clear();
     logView(QStringLiteral("1st time ") + countText);
     logView(QStringLiteral("ED Command executed."));
-    askReader(edCommand(countText.toLatin1()));
+    discardStaleInput();
+    writeCommand(edCommand(countText.toLatin1()));
 
     const QString data = getReadAllColumns(readerreplies::fieldCount(countText), dataTimeoutMs);
     if (data.isEmpty()) {
