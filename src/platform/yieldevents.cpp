@@ -17,8 +17,10 @@ namespace {
 // machine: a 1 ms wait took 1.1 to 1.3 ms, a 10 ms one 11 to 11.5 ms, and
 // a reply wait is hundreds of 1 ms waits. So the event loop sleeps only until
 // this long before the deadline; the rest is spent handling events in short
-// steps, which end within a step of the deadline.
+// steps. A sleep of the system oversleeps too (50 us took 80 to 130 us), so
+// the last of them handles events without sleeping at all.
 constexpr qint64 kStepPhaseNs = 2'000'000;
+constexpr qint64 kNoSleepNs = 150'000;
 constexpr std::chrono::nanoseconds kStep{50'000};
 
 std::function<void(int)> &observer()
@@ -63,7 +65,8 @@ void yieldEvents(int ms)
         const qint64 rest = deadline.remainingTimeNSecs();
         if (rest <= 0)
             return;
-        std::this_thread::sleep_for(std::min(std::chrono::nanoseconds(rest), kStep));
+        if (rest > kNoSleepNs)
+            std::this_thread::sleep_for(std::min(std::chrono::nanoseconds(rest - kNoSleepNs), kStep));
     }
 }
 
