@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QScopeGuard>
 
-
 using namespace readercommands;
 
 namespace {

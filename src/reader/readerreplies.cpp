@@ -43,7 +43,7 @@ QString visibleBytes(const QByteArray &bytes)
 }
 
 CardDataReply::CardDataReply(qint64 fields)
-    : m_crsBeforeLast(std::max<qint64>(fields - 1, 0))
+    : m_crsBeforeLast(fields > 1 ? fields - 1 : 0)
 {
     if (m_crsBeforeLast == 0)
         m_lastStart = 0;

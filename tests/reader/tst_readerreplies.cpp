@@ -30,6 +30,8 @@ private slots:
     void waitForReply();
     void collectCardData_data();
     void collectCardData();
+    void allButLastEnded_data();
+    void allButLastEnded();
     void cardDataSplitAnywhere();
     void bytesAsText();
 };
@@ -118,6 +120,30 @@ void TestReaderReplies::collectCardData()
     QCOMPARE(result.timedOut, text.isEmpty());
     QCOMPARE(line.trace(), trace);
     QCOMPARE(result.remainingPolls, remaining);
+}
+
+void TestReaderReplies::allButLastEnded_data()
+{
+    QTest::addColumn<int>("crs");
+    QTest::addColumn<qint64>("fields");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("5 fields need 4 CRs") << 4 << qint64(5) << true;
+    QTest::newRow("3 CRs are short of 5") << 3 << qint64(5) << false;
+    QTest::newRow("1 field at once") << 0 << qint64(1) << true;
+    QTest::newRow("0 fields at once") << 0 << qint64(0) << true;
+    QTest::newRow("negative") << 0 << qint64(-4) << true;
+    QTest::newRow("lowest") << 0 << std::numeric_limits<qint64>::min() << true;
+    QTest::newRow("huge count") << 1000 << std::numeric_limits<qint64>::max() << false;
+}
+
+void TestReaderReplies::allButLastEnded()
+{
+    QFETCH(int, crs);
+    QFETCH(qint64, fields);
+    QFETCH(bool, ended);
+    CardDataReply reply(fields);
+    reply.append(QByteArray(crs, '\r'));
+    QCOMPARE(reply.allButLastEnded(), ended);
 }
 
 void TestReaderReplies::cardDataSplitAnywhere()
