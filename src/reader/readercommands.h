@@ -3,13 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-// The reader's command bytes and its status table: plain functions, so the protocol's rules are tested without a port.
+// The reader's command bytes and its status table: plain functions, so the
+// protocol's rules are tested without a port.
 namespace readercommands {
 
 // Waits, each counted in polls of platform::yieldEvents.
 inline constexpr int replyPollMs = 1;        // short replies
 inline constexpr int dataPollMs = 10;        // card data lines
-inline constexpr int dataSettleMs = 100;     // after the last field has begun
+inline constexpr int dataSettleMs = 100;     // once all but the last field have ended
 inline constexpr int cancelReplyCycles = 1000;
 inline constexpr int statusReplyCycles = 500;
 inline constexpr int countReplyCycles = 1000;
