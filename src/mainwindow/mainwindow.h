@@ -251,6 +251,7 @@ private:
     readerreplies::ReaderLine &readerLine();
     void writeCommand(const QByteArray &command);
     void discardStaleInput();
+    void holdReadDisplay(bool hold);
     void closeReaderPort();
     QString selectedPortLocation() const;
 

@@ -197,7 +197,10 @@ void mainWindow::doReadCard()
     discardStaleInput();
     writeCommand(edCommand(countText.toLatin1()));
 
+    // The lines and counters of the cards before are painted in this wait.
+    holdReadDisplay(false);
     const QString data = getReadAllColumns(readerreplies::fieldCount(countText), dataTimeoutMs);
+    holdReadDisplay(true);
     if (data.isEmpty()) {
         gError = dataTimeoutText();
         logView(gError);

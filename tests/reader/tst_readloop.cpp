@@ -186,6 +186,7 @@ private slots:
     void initialisationEveryRead();
     void stopDuringTheLastCard();
     void counterLabelAfterEveryCard();
+    void paintingWaitsForTheDataWait();
     void statusFileAfterARead();
     void textsOfFailedOpeningAndInit();
     void failedFinalWrite_data();
@@ -1034,6 +1035,31 @@ void TestReadLoop::counterLabelAfterEveryCard()
     reader.statuses.clear();
     runMany();
     QCOMPARE(w.cardsInLabel()->text(), label(10, 0, 3));
+}
+
+void TestReadLoop::paintingWaitsForTheDataWait()
+{
+    // A card's line and counters are painted while the next card's data are
+    // awaited, not in the short reply polls that follow the card at once.
+    mainWindow &w = *m_window;
+    ScriptedReader &reader = scripted(3);
+    const auto painting = [&w] { return w.DataViewArea()->updatesEnabled() && w.cardsInLabel()->updatesEnabled(); };
+    QList<bool> atSendCard;
+    QList<bool> inDataPolls;
+    reader.afterAnswer = [&](Command kind) {
+        if (kind == Command::SendCard)
+            atSendCard << painting();
+    };
+    reader.line.onYield = [&](int ms) {
+        if (ms == readercommands::dataPollMs)
+            inDataPolls << painting();
+    };
+
+    runMany();
+
+    QCOMPARE(atSendCard, (QList<bool>{true, false, false, false}));
+    QCOMPARE(inDataPolls, QList<bool>(3, true));
+    QVERIFY(painting());
 }
 
 void TestReadLoop::statusFileAfterARead()
