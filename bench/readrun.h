@@ -10,7 +10,7 @@
 // count are each found at the second 1 ms poll, the data at the first 10 ms
 // poll, then the 100 ms settle. Counters: s_per_card; ratio, the time per card
 // over that floor; waits_s, the same card's waits timed bare in the same
-// process, between the runs; overhead, the time per card over those bare
+// process, half before and half after the run; overhead, the time per card over those bare
 // waits, minus one: the program's own share.
 
 #include "mainwindow/mainwindow.h"
@@ -34,6 +34,7 @@ namespace readrun {
 
 constexpr double kFloorSecondsPerCard = 0.114;
 constexpr int kCards = readercommands::cardsPerRun;
+constexpr int kBareCards = 50;
 
 // 58 columns, one firm mark each, every eleventh blank.
 inline QByteArray cardData()
@@ -107,7 +108,9 @@ inline void runOf200Cards(benchmark::State &state, Window kind)
     double waits = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        waits += bareWaitsPerCard(20);
+        // Half of the bare waits before the run and half after it, so that
+        // a change in the machine's load meets both alike.
+        waits += bareWaitsPerCard(kBareCards / 2) / 2;
         w.setDataViewText(startView);
         reader.setDeck(deck);
         platform::yieldEvents(200);   // the view lays itself out and paints first
@@ -117,6 +120,10 @@ inline void runOf200Cards(benchmark::State &state, Window kind)
         clock.start();
         w.goManyCards();
         seconds += double(clock.nsecsElapsed()) / 1e9;
+
+        state.PauseTiming();
+        waits += bareWaitsPerCard(kBareCards / 2) / 2;
+        state.ResumeTiming();
 
         if (w.cardsInRecent != kCards || !dialogs.messages().isEmpty()) {
             state.SkipWithError("the run did not read every card");
