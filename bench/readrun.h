@@ -10,8 +10,8 @@
 // count are each found at the second 1 ms poll, the data at the first 10 ms
 // poll, then the 100 ms settle. Counters: s_per_card; ratio, the time per card
 // over that floor; waits_s, the same card's waits timed bare in the same
-// process, half before and half after the run; overhead, the time per card over those bare
-// waits, minus one: the program's own share.
+// process, half before and half after the run; overhead, the time per card
+// over those bare waits, minus one: the program's own share.
 
 #include "mainwindow/mainwindow.h"
 #include "platform/serialportlist.h"
