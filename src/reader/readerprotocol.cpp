@@ -197,8 +197,6 @@ void mainWindow::doReadCard()
     discardStaleInput();
     writeCommand(edCommand(countText.toLatin1()));
 
-    // The lines and counters of the cards before are painted in this wait.
-    holdReadDisplay(false);
     const QString data = getReadAllColumns(readerreplies::fieldCount(countText), dataTimeoutMs);
     holdReadDisplay(true);
     if (data.isEmpty()) {
@@ -221,8 +219,9 @@ bool mainWindow::getReply(int minBytes, int cycles)
 
 QString mainWindow::getReadAllColumns(int fieldCount, int timeoutMs)
 {
-    const readerreplies::CardDataResult result =
-            readerreplies::collectCardData(readerLine(), fieldCount, timeoutMs);
+    // The lines and counters of the cards before are painted in the settle.
+    const readerreplies::CardDataResult result = readerreplies::collectCardData(
+            readerLine(), fieldCount, timeoutMs, [this] { holdReadDisplay(false); });
     if (result.timedOut)
         logView(QStringLiteral("time out from getReadAllColumns ") + kCR);
     logView(QStringLiteral("exit from getReadAllColumns,:")

@@ -76,7 +76,8 @@ std::optional<QByteArray> waitForReply(ReaderLine &line, int minBytes, int cycle
     }
 }
 
-CardDataResult collectCardData(ReaderLine &line, qint64 fields, int timeoutMs)
+CardDataResult collectCardData(ReaderLine &line, qint64 fields, int timeoutMs,
+                               const std::function<void()> &beforeSettle)
 {
     using namespace readercommands;
     CardDataReply reply(fields);
@@ -87,6 +88,8 @@ CardDataResult collectCardData(ReaderLine &line, qint64 fields, int timeoutMs)
         if (line.bytesWaiting() > 0) {
             reply.append(line.takeAll());
             if (reply.allButLastEnded()) {
+                if (beforeSettle)
+                    beforeSettle();
                 line.yield(dataSettleMs);
                 if (line.bytesWaiting() > 0)
                     reply.append(line.takeAll());

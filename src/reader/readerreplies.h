@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The reader's replies: the functions that turn received bytes into a status,
@@ -80,6 +81,9 @@ struct CardDataResult
 // if not one byte of the last field has come by then, the collection goes on
 // rather than making up an empty last field, and settles again when it
 // begins. Every poll that does not complete counts against the time-out.
-CardDataResult collectCardData(ReaderLine &line, qint64 fields, int timeoutMs);
+// `beforeSettle` runs before each settle: the longest wait of a card, in
+// which the window can do what it has put off.
+CardDataResult collectCardData(ReaderLine &line, qint64 fields, int timeoutMs,
+                               const std::function<void()> &beforeSettle = {});
 
 } // namespace readerreplies

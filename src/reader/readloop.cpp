@@ -102,10 +102,11 @@ void mainWindow::goReadCards(int count)
 
 void mainWindow::holdReadDisplay(bool hold)
 {
-    // A card's line and counters are painted while the next card's data are
-    // awaited, time that passes anyway, rather than in the short reply polls
+    // A card's line and counters are painted in the settle of the next
+    // card's data, 100 ms that pass anyway, rather than in the short polls
     // that come first, where every millisecond adds to the card. In a
-    // visible window that painting took 1 to 3 ms a card.
+    // visible window that painting took 1 to 3 ms a card, more when the
+    // window system was slow to take the picture.
     DataViewArea()->setUpdatesEnabled(!hold);
     cardsInLabel()->setUpdatesEnabled(!hold);
 }

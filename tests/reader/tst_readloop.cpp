@@ -186,7 +186,7 @@ private slots:
     void initialisationEveryRead();
     void stopDuringTheLastCard();
     void counterLabelAfterEveryCard();
-    void paintingWaitsForTheDataWait();
+    void paintingWaitsForTheSettle();
     void statusFileAfterARead();
     void textsOfFailedOpeningAndInit();
     void failedFinalWrite_data();
@@ -1037,15 +1037,16 @@ void TestReadLoop::counterLabelAfterEveryCard()
     QCOMPARE(w.cardsInLabel()->text(), label(10, 0, 3));
 }
 
-void TestReadLoop::paintingWaitsForTheDataWait()
+void TestReadLoop::paintingWaitsForTheSettle()
 {
-    // A card's line and counters are painted while the next card's data are
-    // awaited, not in the short reply polls that follow the card at once.
+    // A card's line and counters are painted in the next card's settle, not
+    // in the short polls that follow the card at once.
     mainWindow &w = *m_window;
     ScriptedReader &reader = scripted(3);
     const auto painting = [&w] { return w.DataViewArea()->updatesEnabled() && w.cardsInLabel()->updatesEnabled(); };
     QList<bool> atSendCard;
     QList<bool> inDataPolls;
+    QList<bool> inSettles;
     reader.afterAnswer = [&](Command kind) {
         if (kind == Command::SendCard)
             atSendCard << painting();
@@ -1053,12 +1054,15 @@ void TestReadLoop::paintingWaitsForTheDataWait()
     reader.line.onYield = [&](int ms) {
         if (ms == readercommands::dataPollMs)
             inDataPolls << painting();
+        else if (ms == readercommands::dataSettleMs)
+            inSettles << painting();
     };
 
     runMany();
 
     QCOMPARE(atSendCard, (QList<bool>{true, false, false, false}));
-    QCOMPARE(inDataPolls, QList<bool>(3, true));
+    QCOMPARE(inDataPolls, (QList<bool>{true, false, false}));
+    QCOMPARE(inSettles, QList<bool>(3, true));
     QVERIFY(painting());
 }
 
