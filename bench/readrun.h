@@ -11,7 +11,9 @@
 // poll, then the 100 ms settle. Counters: s_per_card; ratio, the time per card
 // over that floor; waits_s, the same card's waits timed bare in the same
 // process, half before and half after the run; overhead, the time per card
-// over those bare waits, minus one: the program's own share.
+// over those bare waits, minus one: the program's own share. The same three
+// from the median card (median_card_s, median_waits_s, median_overhead) leave
+// out the waits that the machine now and then lets run late.
 
 #include "mainwindow/mainwindow.h"
 #include "platform/serialportlist.h"
@@ -28,7 +30,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace readrun {
 
@@ -53,6 +57,56 @@ inline QString viewOf(int lines)
         text += QStringLiteral("1.2.3.4.5.6.7.8.9.0.1.2.3.4.5.6.7.8.9\r");
     return text;
 }
+
+// The length of each card, from the yields that the program makes: a card
+// begins with the first short poll after a settle. On a shared machine a
+// wait now and then comes back tens of milliseconds late (the process was
+// not run); the median card is what the program itself costs.
+class CardClock
+{
+public:
+    CardClock()
+    {
+        m_clock.start();
+        platform::setYieldObserver([this](int ms) {
+            if (ms == readercommands::replyPollMs && m_lastMs == readercommands::dataSettleMs) {
+                const qint64 now = m_clock.nsecsElapsed();
+                if (m_cardStart >= 0 && m_recording)
+                    m_cards.push_back(double(now - m_cardStart) / 1e9);
+                m_cardStart = now;
+            }
+            m_lastMs = ms;
+        });
+    }
+    ~CardClock() { platform::setYieldObserver({}); }
+    CardClock(const CardClock &) = delete;
+    CardClock &operator=(const CardClock &) = delete;
+
+    // Cards timed from here on go to a new list; a card that began before is
+    // not counted.
+    void start()
+    {
+        m_cards.clear();
+        m_cardStart = -1;
+        m_recording = true;
+    }
+    double median()
+    {
+        m_recording = false;
+        if (m_cards.empty())
+            return 0;
+        auto middle = m_cards.begin() + qsizetype(m_cards.size() / 2);
+        std::nth_element(m_cards.begin(), middle, m_cards.end());
+        return *middle;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    std::vector<double> m_cards;
+    qint64 m_cardStart = -1;
+    int m_lastMs = 0;
+    bool m_recording = false;
+};
 
 // One card's waits with nothing between them, timed over `cards` cards.
 inline double bareWaitsPerCard(int cards)
@@ -106,14 +160,20 @@ inline void runOf200Cards(benchmark::State &state, Window kind)
 
     double seconds = 0;
     double waits = 0;
+    CardClock cardClock;
+    double runMedian = 0;    // of the last iteration; the benchmarks run one
+    double waitMedian = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Half of the bare waits before the run and half after it, so that
         // a change in the machine's load meets both alike.
+        cardClock.start();
         waits += bareWaitsPerCard(kBareCards / 2) / 2;
         w.setDataViewText(startView);
         reader.setDeck(deck);
         platform::yieldEvents(200);   // the view lays itself out and paints first
+        const double waitMedianBefore = cardClock.median();
+        cardClock.start();
         state.ResumeTiming();
 
         QElapsedTimer clock;
@@ -122,7 +182,10 @@ inline void runOf200Cards(benchmark::State &state, Window kind)
         seconds += double(clock.nsecsElapsed()) / 1e9;
 
         state.PauseTiming();
+        runMedian = cardClock.median();
+        cardClock.start();
         waits += bareWaitsPerCard(kBareCards / 2) / 2;
+        waitMedian = (waitMedianBefore + cardClock.median()) / 2;
         state.ResumeTiming();
 
         if (w.cardsInRecent != kCards || !dialogs.messages().isEmpty()) {
@@ -136,6 +199,9 @@ inline void runOf200Cards(benchmark::State &state, Window kind)
     state.counters["ratio"] = perCard / kFloorSecondsPerCard;
     state.counters["waits_s"] = waitsPerCard;
     state.counters["overhead"] = perCard / waitsPerCard - 1;
+    state.counters["median_card_s"] = runMedian;
+    state.counters["median_waits_s"] = waitMedian;
+    state.counters["median_overhead"] = waitMedian > 0 ? runMedian / waitMedian - 1 : 0;
 }
 
 } // namespace readrun
