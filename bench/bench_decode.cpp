@@ -1,6 +1,7 @@
 // Decoding speed of one card under the school card definition (58 columns):
 // the processor's whole path with its debug log entries built and dropped,
-// and the bare rule without a log.
+// and the bare rule without a log. Also the compilation of a definition string
+// made of ever more repeat forms, which start-up does for the selected card.
 
 #include "carddef/cardproc.h"
 #include "carddef/cardprochost.h"
@@ -84,6 +85,17 @@ void BM_decodeCardText(benchmark::State &state)
     state.SetLabel("cards");
 }
 BENCHMARK(BM_decodeCardText);
+
+// "XM99" repeated: each form alone would give 99 columns. The time should grow
+// with the string's length only, not with what the forms would expand to.
+void BM_compileRepeatForms(benchmark::State &state)
+{
+    const QString definition = QStringLiteral("XM99").repeated(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(carddef::compileColumnPlan(definition, false));
+    state.SetBytesProcessed(state.iterations() * definition.size());
+}
+BENCHMARK(BM_compileRepeatForms)->Arg(1)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

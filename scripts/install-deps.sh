@@ -2,7 +2,7 @@
 # Installs the Debian packages the program, its tests and benchmarks need.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-serialport-dev libbenchmark-dev
-          xvfb xauth fonts-noto-cjk imagemagick)
+          xvfb xauth xdotool fonts-noto-cjk imagemagick)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -32,6 +32,12 @@ public:
     static QString MarkertoEOL(const QString &text);
 };
 
+// The program's run once the application object exists: builds the menu bar,
+// opens the main window (whose open handler is the start-up) and runs the
+// event loop. Returns the exit code: 1 when the start-up failed, whose reason
+// has been shown by then; otherwise the event loop's.
+int runProgram();
+
 // Runs the event loop until the program quits and returns its exit code.
 // Quitting (closing the main window) ends this loop only; outside it a close
 // request does not disturb other event loops (a test's, a modal dialog's).

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <cstdlib>
+
 namespace {
 
 QPointer<mainWindow> &theMainWindow()
@@ -51,6 +53,21 @@ void destroyMainWindow()
 {
     delete theMainWindow().data();
     theMainWindow().clear();
+}
+
+int runProgram()
+{
+    // Built before the window, which takes it as its menu bar.
+    getMainMenuBar();
+    const mainWindow *window = getMainWindow();
+    if (!window->startedUp()) {
+        // Nothing half set up is left running.
+        destroyMainWindow();
+        return EXIT_FAILURE;
+    }
+    const int exitCode = runEventLoop();
+    destroyMainWindow();
+    return exitCode;
 }
 
 int runEventLoop()

@@ -103,7 +103,11 @@ bool CardProcClass::loadCardDefinitions()
     if (cardDefFile.isEmpty() || !QFileInfo::exists(cardDefFile))
         return false;
 
-    platform::TextFileReader reader(cardDefFile);
+    // Every line read here is written back by the next save, so a file cut at the
+    // limit or holding bytes that are no UTF-8 text is unreadable, not mangled.
+    platform::TextFileReader reader(cardDefFile, platform::TextFile::kLineFileMaxBytes,
+                                    platform::TextFileReader::Overflow::Fail,
+                                    platform::TextFileReader::Utf8::Strict);
     reader.readLine();
     cdaCardTypeNumb = platform::leadingNumber(reader.readLine());
     for (int line = 3; line <= carddef::kCardDefinitionsHeaderLines; ++line)

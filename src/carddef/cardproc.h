@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace platform {
 class IoError;
 }
@@ -56,6 +58,16 @@ public:
     void getOneCardDef();
     // Writes the three built-in definitions into slots 0..2; returns 3.
     int defaultCardDefinitions();
+    // Offers a save dialog over `dialogParent` and writes slot `index` as an
+    // export file to the chosen name (cardexchange.h); cancelled, nothing is
+    // written. A failed write throws platform::IoError and leaves an earlier
+    // file of that name as it was.
+    void exportCardDefinition(int index, QWidget *dialogParent = nullptr);
+    // Offers an open dialog and fills slot `index` (at most 39) from the
+    // chosen export file, then confirms it in a message box: true. Cancelled:
+    // false, nothing shown. A file that is no complete export, or cannot be
+    // read as one: the failure message, false, and the slot left as it was.
+    bool inportCardDefinition(int index);
     QString detectOneClm(const QString &columnText, const QString &columnType);
     QString posiChar(qsizetype row) const;
     int charToIndensity(const QString &c) const;

@@ -1,5 +1,7 @@
 #include "carddef/columnplan.h"
 
+#include <algorithm>
+
 namespace carddef {
 
 namespace {
@@ -20,6 +22,14 @@ int repeatCount(QChar c1, QChar c2)
     if (isDigit(c1) && isDigit(c2))
         return (c1.unicode() - u'0') * 10 + (c2.unicode() - u'0');
     return -1;
+}
+
+// Plan entries that a character of the expanded text makes in the column pass.
+int entriesMadeBy(QChar c)
+{
+    if (c >= u'1' && c <= u'9')
+        return c.unicode() - u'0';
+    return c == u'M' || c == u'0' || c == u'-' ? 1 : 0;
 }
 
 } // namespace
@@ -57,12 +67,27 @@ QString validDefinitionText(const QString &definitionString)
 
 QString expandRepeatForms(const QString &validText)
 {
+    // The column pass stops at the first "Z", and once it has made one entry
+    // past the plan nothing after can reach the plan: a "-" or "+" only changes
+    // the entry before it. Expanding further would only cost memory and time
+    // (a long enough string of repeat forms takes gigabytes).
+    constexpr qsizetype enough = kPlanSize + 1;
     const QString &t = validText;
     QString expanded;
+    qsizetype entries = 0;
     qsizetype i = 0;
-    while (i < t.size()) {
+    auto append = [&](QChar c, qsizetype copies) {
+        const int each = entriesMadeBy(c);
+        if (each > 0)
+            copies = std::min(copies, (enough - entries + each - 1) / each);
+        expanded.append(QString(copies, c));
+        entries += each * copies;
+    };
+    while (i < t.size() && entries < enough) {
         if (t.at(i) != u'X') {
-            expanded.append(t.at(i));
+            append(t.at(i), 1);
+            if (t.at(i) == u'Z')
+                break;
             ++i;
             continue;
         }
@@ -73,7 +98,7 @@ QString expandRepeatForms(const QString &validText)
         const int count = repeatCount(t.at(i + 2), t.at(i + 3));
         if (letter == u'M') {
             if (count > 0)
-                expanded.append(QString(count, u'M'));
+                append(u'M', count);
         } else if (letter >= u'1' && letter <= u'9') {
             const int digit = letter.unicode() - u'0';
             if (digit * count >= kRepeatLimit) {
@@ -83,9 +108,9 @@ QString expandRepeatForms(const QString &validText)
                 continue;
             }
             if (count > 0)
-                expanded.append(QString(count, letter));
+                append(letter, count);
         } else if (count > 0) {
-            expanded.append(QString(count, u'0'));
+            append(u'0', count);
         }
         i += kRepeatFormLength;
     }

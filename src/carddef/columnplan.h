@@ -40,7 +40,8 @@ QString onlyValidCharactors(const QString &s, const QString &valid);
 QString validDefinitionText(const QString &definitionString);
 
 // The text after expanding the repeat forms ("X" + letter + two digits) of a
-// text that holds only valid characters.
+// text that holds only valid characters, cut where the column pass can use no
+// more of it: after the first "Z", or once it makes one entry past the plan.
 QString expandRepeatForms(const QString &validText);
 
 // The whole compilation of a definition string; `verticalBar` chooses "|"

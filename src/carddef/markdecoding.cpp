@@ -1,5 +1,6 @@
 #include "carddef/markdecoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace carddef {
@@ -7,6 +8,10 @@ namespace carddef {
 namespace {
 
 constexpr int kDecodedRows = 10; // rows 10 and 11 ("X", "Y") have no mark character
+// The lowest threshold the arrows allow. An empty or non-numeric threshold line
+// in the settings file reads as 0, and at 0 or below a row without any mark
+// would pass it: every multiple-mark column would read "0123456789".
+constexpr qint64 kLowestThreshold = 1;
 constexpr QChar kBlankCode = u' ';
 constexpr QChar kUnderbar = u'_';
 
@@ -103,7 +108,7 @@ QString detectOneClm(const QString &columnText, QStringView columnType, const De
             }
         }
 
-        const qint64 threshold = settings.threshold;
+        const qint64 threshold = std::max(settings.threshold, kLowestThreshold);
         if (max >= threshold) {
             if (columnType == kSingleMark) {
                 // Marks close to the darkest one count too, so a smudge next to a
@@ -138,6 +143,14 @@ DecodedCard decodeCard(buffTextStreemClass &cursor, const ColumnPlan &plan, cons
                        const LogSink &log)
 {
     writeLog(log, QStringLiteral("getCertainString"));
+    // A reader that ends its lines with CR LF puts a line feed in front of
+    // every column but the first, where it would be taken for a mark position
+    // and shift every pair after it; dropped, the data reads as CR-ended data.
+    if (cursor.buff.indexOf(u'\n', cursor.ptr - 1) >= 0) {
+        QString rest = cursor.buff.mid(cursor.ptr - 1);
+        rest.remove(u'\n');
+        cursor.setText(rest);
+    }
     DecodedCard card;
     qsizetype column = 0;
     while (!cursor.endOfBuff()) {

@@ -15,7 +15,7 @@ using LogSink = std::function<void(const QString &)>;
 // Everything of the window's state that decoding one card reads.
 struct DecodeSettings
 {
-    qint64 threshold = 0;          // marks below it are not marks
+    qint64 threshold = 0;          // marks below it are not marks; below 1 it counts as 1
     bool spaceToUnderbar = false;  // a blank column shows as "_"
     bool onlyOneMark = false;      // several marks in a single-mark column get "#"
     QString markOrder;             // field 4 of the current definition
@@ -44,6 +44,7 @@ QString detectOneClm(const QString &columnText, QStringView columnType, const De
                      const LogSink &log = {});
 
 // Takes every column left in `cursor` and joins their results by the plan.
+// Line feeds in the data are dropped first, so CR LF reads as CR.
 DecodedCard decodeCard(buffTextStreemClass &cursor, const ColumnPlan &plan, const DecodeSettings &settings,
                        const LogSink &log = {});
 

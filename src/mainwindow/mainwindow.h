@@ -2,6 +2,7 @@
 
 #include "carddef/cardproc.h"
 #include "carddef/cardprochost.h"
+#include "platform/saturatingcounter.h"
 
 #include <QMainWindow>
 #include <QSerialPort>
@@ -47,12 +48,12 @@ public:
     QString buffFIle;             // absolute path of "buffFile.txt"
     bool abortReading = false;
     QString myDocFoler;           // the user data folder
-    qint64 cardsInTotal = 0;
-    qint64 cardsInRecent = 0;
+    platform::SaturatingCounter cardsInTotal = 0;
+    platform::SaturatingCounter cardsInRecent = 0;
     QString userSettingFile;      // absolute path of "userSettingFile.txt"
     QString PelkoraUserName;
-    qint64 multiMarkCount = 0;
-    qint64 multiMarkCards = 0;
+    platform::SaturatingCounter multiMarkCount = 0;
+    platform::SaturatingCounter multiMarkCards = 0;
     QString PelkoraUserOrganization;
     bool PelkoraSpaceToUnderbarFlg = false;
     bool PelkoraIncludeCardDefNameInFilenameFLg = false;

@@ -70,11 +70,15 @@ void mainWindow::saveDataViewArea()
     saveUserStatus();
 }
 
+// A hundred thousand read cards take far less: a buffer this large never came
+// from this program, and reading it whole would only put memory at risk.
+static constexpr qint64 kBufferFileMaxBytes = qint64(64) << 20;
+
 void mainWindow::loadDataViewArea()
 {
     QString text;
     if (QFileInfo::exists(buffFIle))
-        text = outputformat::viewTextFromBuffer(platform::TextFile::readWhole(buffFIle));
+        text = outputformat::viewTextFromBuffer(platform::TextFile::readWhole(buffFIle, kBufferFileMaxBytes));
     setDataViewText(text);
     loadUserStatus();
 }

@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -32,7 +35,10 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly))
         fail(file, path, errno);
     errno = 0;
-    if (file.write(bytes) != bytes.size()) {
+    // A short file only reaches the buffer here, and commit() does not report a
+    // failure to flush that buffer: it would put a cut file in place of the old
+    // one. The flush is therefore checked on its own.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const int savedErrno = errno;
         file.cancelWriting();
         fail(file, path, savedErrno);
@@ -42,27 +48,58 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
         fail(file, path, errno);
 }
 
-QByteArray readBytes(const QString &path)
+QString sizeText(qint64 bytes)
 {
-    QFile file(path);
+    return bytes % (qint64(1) << 20) == 0 ? QStringLiteral("%1 MiB").arg(bytes >> 20)
+                                           : QStringLiteral("%1 bytes").arg(bytes);
+}
+
+[[noreturn]] void tooLarge(const QString &path, qint64 maxBytes)
+{
+    throw IoError(EFBIG, QFileInfo(path).absoluteFilePath(),
+                  QStringLiteral("File too large: this program reads at most %1 of it").arg(sizeText(maxBytes)));
+}
+
+// Opens a regular file for reading. Anything else that goes by the name is
+// refused before it is opened: opening a FIFO waits for a writer that may never
+// come, and a device may never end.
+void openRegular(QFile &file, const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        const bool folder = info.isDir();
+        throw IoError(folder ? EISDIR : EINVAL, info.absoluteFilePath(),
+                      folder ? QStringLiteral("Is a directory")
+                             : QStringLiteral("Not a regular file (a pipe, a socket or a device)"));
+    }
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         fail(file, path, errno);
+}
+
+// At most `maxBytes + 1` bytes, so the caller can tell a file that goes on.
+QByteArray readBytes(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    openRegular(file, path);
     errno = 0;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         fail(file, path, errno);
     return bytes;
 }
 
-QString decode(const QByteArray &bytes)
+// Files written by other programs may start with a byte-order mark; it is not
+// part of the text.
+QByteArrayView withoutBom(QByteArrayView bytes)
 {
-    // Files written by other programs may start with a byte-order mark; it is
-    // not part of the text.
-    static constexpr char bom[] = "\xEF\xBB\xBF";
-    if (bytes.startsWith(bom))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    return QString::fromUtf8(bytes);
+    static constexpr QByteArrayView bom("\xEF\xBB\xBF");
+    return bytes.startsWith(bom) ? bytes.sliced(bom.size()) : bytes;
+}
+
+QString decode(QByteArrayView bytes)
+{
+    return QString::fromUtf8(withoutBom(bytes));
 }
 
 } // namespace
@@ -86,30 +123,67 @@ void writeWhole(const QString &path, const QString &text)
     writeAtomically(path, bytes);
 }
 
-QString readWhole(const QString &path)
+QString readWhole(const QString &path, qint64 maxBytes)
 {
-    return decode(readBytes(path));
+    // The size is asked first so that a huge file is refused without reading it.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() > maxBytes)
+        tooLarge(path, maxBytes);
+    const QByteArray bytes = readBytes(path, maxBytes);
+    if (bytes.size() > maxBytes)
+        tooLarge(path, maxBytes);
+    return decode(bytes);
 }
 
 } // namespace TextFile
 
-TextFileReader::TextFileReader(const QString &path)
+TextFileReader::TextFileReader(const QString &path, qint64 maxBytes, Overflow overflow, Utf8 utf8)
+    : m_path(path), m_maxBytes(maxBytes)
 {
-    const QString text = decode(readBytes(path));
-    if (text.isEmpty())
-        return;
-    m_lines = text.split(QLatin1Char(lineEnding));
-    // The ending of the last line leaves an empty piece behind it; a last line
-    // without an ending is still a line.
-    const bool lastEnded = m_lines.last().isEmpty();
-    if (lastEnded)
+    QByteArray bytes = readBytes(path, maxBytes);
+    const bool cut = bytes.size() > maxBytes;
+    if (cut)
+        bytes.truncate(maxBytes);
+
+    QString text;
+    if (utf8 == Utf8::Strict) {
+        // A cut may split a character; only whole lines are judged then.
+        QByteArrayView judged = withoutBom(bytes);
+        if (cut) {
+            const qsizetype lastEnd = std::max(judged.lastIndexOf('\n'), judged.lastIndexOf('\r'));
+            judged = judged.first(lastEnd + 1);
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        text = decoder.decode(judged);
+        if (decoder.hasError())
+            throw IoError(EILSEQ, QFileInfo(path).absoluteFilePath(),
+                          QStringLiteral("The file is not valid UTF-8 text"));
+        if (cut)
+            text += QString::fromUtf8(withoutBom(bytes).sliced(judged.size()));
+    } else {
+        text = decode(bytes);
+    }
+
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        m_lines.append(text.sliced(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    // A last line without an ending is still a line; if the limit cut the file
+    // there, it is only the start of one.
+    if (start < size || cut) {
+        m_lines.append(text.sliced(start));
+        if (cut)
+            m_cutLine = m_lines.size() - 1;
+    }
+    if (cut && overflow == Overflow::Cut) {
         m_lines.removeLast();
-    // A CR belongs to the ending only right before LF; elsewhere, as in the
-    // CR-separated read data, it is part of the text.
-    const qsizetype ended = lastEnded ? m_lines.size() : m_lines.size() - 1;
-    for (qsizetype i = 0; i < ended; ++i) {
-        if (m_lines[i].endsWith(QLatin1Char('\r')))
-            m_lines[i].chop(1);
+        m_cutLine = -1;
     }
 }
 
@@ -117,6 +191,8 @@ QString TextFileReader::readLine()
 {
     if (atEnd())
         return {};
+    if (m_next == m_cutLine)
+        tooLarge(m_path, m_maxBytes);
     return m_lines[m_next++];
 }
 

@@ -10,7 +10,14 @@ namespace platform {
 // replaces it only once everything is written, so a failed write leaves the
 // previous file byte for byte. UTF-8 without byte-order mark, "\n" after each
 // line. Failures throw IoError naming the file.
+//
+// Reads take regular files only: a pipe, a device or a folder is an IoError
+// naming the file and is never opened, so a stray FIFO cannot hang the program
+// and a link to an endless device cannot eat its memory. Every read is bounded.
 namespace TextFile {
+
+// What the line files (settings, status, card definitions, export) are read up to.
+inline constexpr qint64 kLineFileMaxBytes = qint64(1) << 20;
 
 // Every line followed by a line ending.
 void writeLines(const QString &path, const QStringList &lines);
@@ -18,25 +25,40 @@ void writeLines(const QString &path, const QStringList &lines);
 // The text as one piece followed by one line ending.
 void writeWhole(const QString &path, const QString &text);
 
-// The whole file as text (UTF-8). A missing or unreadable file throws IoError.
-QString readWhole(const QString &path);
+// The whole file as text (UTF-8), line endings untouched. A missing or
+// unreadable file, or one larger than `maxBytes`, throws IoError.
+QString readWhole(const QString &path, qint64 maxBytes);
 
 } // namespace TextFile
 
-// Reads a text file line by line. Lines end at "\n"; a "\r" right before it is
-// part of the line ending too. Reading past the end gives the empty text. A file
-// that exists but cannot be opened or read throws IoError.
+// Reads a line file line by line. A line ends at LF, CR LF or a lone CR alike,
+// so a file saved by any editor reads the same. Reading past the end gives the
+// empty text. A file that exists but cannot be opened or read throws IoError.
+//
+// At most `maxBytes` are read. With `Overflow::Cut` the lines beyond are simply
+// absent (fine for a file whose first lines alone are used); with
+// `Overflow::Fail` asking for a line that reaches past the limit throws, for a
+// file whose every line matters. `Utf8::Strict` makes invalid UTF-8 an error
+// instead of replacement characters, for a file that is written back.
 class TextFileReader
 {
 public:
-    explicit TextFileReader(const QString &path);
+    enum class Overflow { Cut, Fail };
+    enum class Utf8 { Lenient, Strict };
+
+    explicit TextFileReader(const QString &path, qint64 maxBytes = TextFile::kLineFileMaxBytes,
+                            Overflow overflow = Overflow::Cut, Utf8 utf8 = Utf8::Lenient);
 
     QString readLine();
     bool atEnd() const { return m_next >= m_lines.size(); }
 
 private:
+    QString m_path;
     QStringList m_lines;
     qsizetype m_next = 0;
+    // Index of a last line that the byte limit cut short, -1 when none was.
+    qsizetype m_cutLine = -1;
+    qint64 m_maxBytes;
 };
 
 } // namespace platform

@@ -127,6 +127,11 @@ void aboutWindow::Event_Open()
     if (!(m_owner->PelkoraUserName + m_owner->PelkoraUserOrganization).isEmpty()) {
         UserNameTextField()->setEnabled(false);
         UserOrganazationTextField()->setEnabled(false);
+    } else {
+        // Asked for on the first run, the organisation is what the operator
+        // types first; the focus would otherwise rest on OK, first in the tab
+        // order. Return still presses OK, the default button.
+        UserOrganazationTextField()->setFocus();
     }
 }
 

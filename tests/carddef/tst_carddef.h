@@ -59,7 +59,8 @@ private slots:
     void getOneCardDefCopiesEightFields();
     void popupRefillKeepsStoredIndex();
     void unreadableFileIsNeverOverwritten();
-    void unreadableFileWithoutRootRights();
+    void unreadableFile_data();
+    void unreadableFile();
     void missingFolderRefusesSaves();
     void failedFirstWriteIsReportedButNotBlocking();
     void failedSaveIsReported();
@@ -67,4 +68,20 @@ private slots:
     void resetCardDefinitionWithoutSelection();
     void separatorFixedAtCompileTime();
     void getCertainStringCountsAndLogs();
+
+    // export and import of one definition (tst_exchange.cpp)
+    void exportFileBytes_data();
+    void exportFileBytes();
+    void exportFileName_data();
+    void exportFileName();
+    void exportCancelledWritesNothing();
+    void failedExportKeepsEarlierFile();
+    void exportThenImport_data();
+    void exportThenImport();
+    void importAccepts_data();
+    void importAccepts();
+    void importRefusals_data();
+    void importRefusals();
+    void importCancelled();
+    void importAtTheLimit();
 };

@@ -13,6 +13,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kHeader = QStringLiteral("Pelkora Card type definitions ..");
@@ -378,26 +380,59 @@ void CardDefTest::unreadableFileIsNeverOverwritten()
     QCOMPARE(readFileBytes(QDir(f.file()).filePath(QStringLiteral("keep"))), QByteArray("user data"));
 }
 
-void CardDefTest::unreadableFileWithoutRootRights()
+void CardDefTest::unreadableFile_data()
 {
-    Fixture f;
-    const QStringList lines = headerLines(QStringLiteral("3")) + userDefinition(QStringLiteral("mine"));
-    writeFileLines(f.file(), lines);
-    const QByteArray before = readFileBytes(f.file());
-    QFile::setPermissions(f.file(), QFileDevice::Permissions());
-    QFile probe(f.file());
-    if (probe.open(QIODevice::ReadOnly)) {
-        QFile::setPermissions(f.file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QSKIP("running with rights that read any file");
+    // Each unreadable for root too, the way CI runs.
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    auto fileOf = [](const QStringList &lines) {
+        QByteArray bytes;
+        for (const QString &line : lines)
+            bytes += line.toUtf8() + '\n';
+        return bytes;
+    };
+    QTest::newRow("a pipe in its place") << true << QByteArray() << QStringLiteral("Not a regular file");
+    QByteArray latin1 = fileOf(headerLines(QStringLiteral("3")) + userDefinition(QStringLiteral("mine")));
+    latin1.replace("メモ", "M\xE9mo");
+    QTest::newRow("not UTF-8") << false << latin1 << QStringLiteral("not valid UTF-8");
+    QStringList long37 = headerLines(QStringLiteral("0"));
+    for (int i = 0; i < 37; ++i) {
+        QStringList definition = userDefinition(QStringLiteral("def%1").arg(i));
+        definition[2] = QString(30000, u'm');
+        long37 += definition;
     }
+    QTest::newRow("definitions beyond 1 MiB") << false << fileOf(long37) << QStringLiteral("File too large");
+}
+
+void CardDefTest::unreadableFile()
+{
+    QFETCH(bool, pipe);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    Fixture f;
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(f.file()).constData(), 0600), 0);
+    else
+        writeFileBytes(f.file(), content);
 
     CardProcClass proc(f.host);
-    QVERIFY_THROWS_EXCEPTION(platform::IoError, proc.initCardDefinition());
+    try {
+        proc.initCardDefinition();
+        QFAIL("an unreadable file must be reported");
+    } catch (const platform::IoError &error) {
+        QCOMPARE(error.subject(), f.file());
+        QVERIFY2(error.reason().contains(reason), qPrintable(error.reason()));
+    }
     QCOMPARE(f.host.popupRows, kBuiltInNames);
+    QCOMPARE(proc.cda(3).str(0), QString());
+    QVERIFY(proc.saveRefused());
     QVERIFY_THROWS_EXCEPTION(platform::IoError, proc.saveCardDefinitions());
 
-    QFile::setPermissions(f.file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(readFileBytes(f.file()), before);
+    if (pipe)
+        QVERIFY(QFileInfo(f.file()).exists() && !QFileInfo(f.file()).isFile() && !QFileInfo(f.file()).isDir());
+    else
+        QCOMPARE(readFileBytes(f.file()), content);
 }
 
 void CardDefTest::missingFolderRefusesSaves()
@@ -559,11 +594,26 @@ void CardDefTest::getCertainStringCountsAndLogs()
     QCOMPARE(f.host.multiMarkCount, qint64(1));
     QCOMPARE(f.host.addMultiMarksCalls, 1);
 
+    // Two multiple marks on one card: two marks, but one card.
+    proc.buffStr.setText(QStringLiteral("3948\r1927\r \r41\r0:6;\r9@\rX9\r"));
+    QCOMPARE(proc.getCertainString(), QStringLiteral("#34.12._._.#069-_._"));
+    QCOMPARE(f.host.multiMarkCount, qint64(3));
+    QCOMPARE(f.host.multiMarkCards, qint64(2));
+    QCOMPARE(f.host.addMultiMarksCalls, 2);
+
     // The options are read at every card: a changed threshold applies at once.
     f.host.threshold = QStringLiteral("9");
     proc.buffStr.setText(QStringLiteral("3852\r"));
     QCOMPARE(proc.getCertainString(), QStringLiteral("_"));
     QCOMPARE(proc.detectOneClm(QStringLiteral("3@"), QStringLiteral("S")), QStringLiteral("3"));
+
+    // An empty threshold line in the settings file reads as 0; the decoding
+    // takes it as 1, so an empty column is no mark in any row.
+    f.host.threshold = QString();
+    proc.buffStr.setText(QStringLiteral("3852\r\r1021\r"));
+    QCOMPARE(proc.getCertainString(), QStringLiteral("3._.2"));
+    QCOMPARE(proc.detectOneClm(QString(), QStringLiteral("M")), QStringLiteral("_"));
+    f.host.threshold = QStringLiteral("9");
     QCOMPARE(proc.posiChar(0), QStringLiteral("0"));
     QCOMPARE(proc.charToIndensity(QStringLiteral("@")), 16);
     QCOMPARE(proc.charToRowPositionNum(QStringLiteral(";")), 11);

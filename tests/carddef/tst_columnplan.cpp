@@ -72,6 +72,16 @@ void CardDefTest::expandRepeatForms_data()
     QTest::newRow("forms do not nest") << "XMX12" << "2";
     QTest::newRow("blanks inside a form") << "X 1 5 0" << QString(50, u'1');
     QTest::newRow("lower-case letters") << "x150 xm02 z" << QString(50, u'1') + "MMZ";
+
+    // Expanded only as far as the column pass can use: to the first "Z", or
+    // to one entry past the 101 of the plan.
+    QTest::newRow("nothing after Z") << "1Z XM99" << "1Z";
+    QTest::newRow("stops one entry past the plan") << "X911X911" << QString(12, u'9');
+    QTest::newRow("plus after the plan's end kept") << "X199 X102 ++ 1" << QString(101, u'1') + "++1";
+    QString many;
+    for (int i = 0; i < 100000; ++i)
+        many += QStringLiteral("XM99");
+    QTest::newRow("a hundred thousand forms") << many << QString(102, u'M');
 }
 
 void CardDefTest::expandRepeatForms()
@@ -131,6 +141,12 @@ void CardDefTest::compileColumnPlan_data()
     QTest::newRow("hyphen on the last entry") << "X199 X102 -" << false
         << (times(100, "S.") + "S-") << false;
     QTest::newRow("multiple past the plan") << "X199 X102 M" << false << times(101, "S.") << false;
+    QTest::newRow("long string of forms") << QString(QStringLiteral("X190 ")).repeated(100000) << false
+        << times(101, "S.") << false;
+    QStringList nineGroups;
+    for (int i = 0; i < carddef::kPlanSize; ++i)
+        nineGroups << (i % 9 == 8 ? QStringLiteral("S.") : QStringLiteral("S"));
+    QTest::newRow("groups of nine past the plan") << "X911 X911 -" << false << nineGroups << false;
     QTest::newRow("empty") << "" << false << none << false;
 }
 

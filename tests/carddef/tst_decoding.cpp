@@ -161,6 +161,13 @@ void CardDefTest::detectOneClm_data()
     QTest::newRow("unread kind") << "3852" << "n" << qint64(3) << false << kFromZero << " ";
     QTest::newRow("no kind") << "3852" << "" << qint64(3) << true << kFromZero << "_";
     QTest::newRow("intensity 16") << "9@" << "S" << qint64(16) << false << kFromZero << " ";
+    // A threshold below 1 (an empty or non-numeric settings line) counts as 1.
+    QTest::newRow("threshold 0, multiple, no mark") << "" << "M" << qint64(0) << false << kFromZero << " ";
+    QTest::newRow("threshold 0, multiple, faint rows") << "102132" << "M" << qint64(0) << false << kFromZero
+                                                        << "23";
+    QTest::newRow("threshold 0, single, intensity 1") << "31" << "S" << qint64(0) << false << kFromZero << " ";
+    QTest::newRow("threshold -5, single, no mark") << "30" << "S" << qint64(-5) << false << kFromZero << " ";
+    QTest::newRow("threshold 1, single, intensity 2") << "3250" << "S" << qint64(1) << false << kFromZero << "3";
     QTest::newRow("rows 10 and 11 intensities") << "0:6;" << "S" << qint64(3) << false << kFromZero << "06";
 }
 
@@ -236,14 +243,20 @@ void CardDefTest::decodeCard_data()
                                                               << false << " " << qint64(0);
     QTest::newRow("two multiple marks, one card") << "2" << "3948\r1928\r" << kFromZero << false << true
                                                   << false << "#34#12" << qint64(2);
+    QTest::newRow("separator after a multiple mark") << "11" << "3948\r1928\r" << kFromZero << false << true
+                                                    << false << "#34.#12" << qint64(2);
+    QTest::newRow("bar after a multiple mark") << "11" << "3948\r1928\r" << kFromZero << false << true
+                                               << true << "#34|#12" << qint64(2);
     QTest::newRow("multiple-mark columns never counted") << "M" << "1927\r" << kFromZero << false << true
                                                          << false << "12" << qint64(0);
     QTest::newRow("unread and beyond the plan add nothing") << "0 1 Z" << "39\r29\r19\r" << kFromZero << false
                                                             << false << false << "2" << qint64(0);
     QTest::newRow("only one separator removed") << "1+" << "39\r" << kFromZero << false << false << false
                                                 << "3._" << qint64(0);
-    QTest::newRow("CR-LF data does not break") << "1 1 Z" << "39\r\n29\r\n" << kFromZero << true << false
-                                               << false << "3._" << qint64(0);
+    QTest::newRow("CR-LF data reads as CR data") << "1 1 Z" << "39\r\n29\r\n" << kFromZero << true << false
+                                                 << false << "3.2" << qint64(0);
+    QTest::newRow("CR-LF worked card") << kWorkedPlan << QString(kWorkedCard).replace(u'\r', QStringLiteral("\r\n"))
+                                       << kFromZero << true << true << false << "3.12._._.#069-_._" << qint64(1);
 }
 
 void CardDefTest::decodeCard()

@@ -4,9 +4,11 @@
 #include "mainwindow/mainmenubar.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/clickablelabel.h"
+#include "platform/serialportlist.h"
 #include "platform/updownarrows.h"
 #include "settings/aboutwindow.h"
 #include "support/beepcounter.h"
+#include "support/fakereader.h"
 #include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
@@ -28,6 +30,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -97,6 +100,8 @@ private slots:
     void cardPopupChoiceCompilesAndSaves();
     void cardPopupRefillRunsNoHandler();
     void hostReadsTheWindow();
+    void countersOfARead_data();
+    void countersOfARead();
 
     void menuElements_data();
     void menuElements();
@@ -286,8 +291,8 @@ void MainWindowTest::focusOrder()
         next = next->nextInFocusChain();
     } while (next != w->logArea() && chain.size() < 40);
     w->logArea()->hide();
-    // The pop-ups may carry inner widgets; only the controls themselves count.
-    chain.removeIf([&expected](QWidget *widget) { return !expected.contains(widget); });
+    // Walked strictly: a control that takes the focus and should not (or an
+    // inner part of one) is in the chain and fails.
     QCOMPARE(chain, expected);
 }
 
@@ -460,6 +465,62 @@ void MainWindowTest::hostReadsTheWindow()
     QCOMPARE(host.sharedDataFolder(), QDir(m_folders->sharedDocuments()).filePath(QStringLiteral("Pelkorafolder")));
 }
 
+void MainWindowTest::countersOfARead_data()
+{
+    QTest::addColumn<QList<qint64>>("before");   // total, recent, multiple marks, cards with them
+    QTest::addColumn<QList<qint64>>("after");
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    QTest::newRow("from zero") << QList<qint64>{0, 0, 0, 0} << QList<qint64>{1, 1, 2, 1};
+    QTest::newRow("from stored counts") << QList<qint64>{40, 7, 5, 3} << QList<qint64>{41, 1, 7, 4};
+    // Near the largest 64-bit value they stop there instead of turning negative.
+    QTest::newRow("at the limit") << QList<qint64>{max, 7, max - 1, max} << QList<qint64>{max, 1, max, max};
+}
+
+// One card with two multiple marks, read from a reader as the test button
+// does.
+void MainWindowTest::countersOfARead()
+{
+    QFETCH(QList<qint64>, before);
+    QFETCH(QList<qint64>, after);
+    mainWindow *w = window();
+    FakeReader reader;
+    QVERIFY(reader.isValid());
+    reader.useAsOnlyPort();
+    w->DeviceListUpdator_Action();
+    QCOMPARE(w->DevicesPopupMenu()->currentIndex(), 0);
+    QVERIFY(w->onlyOneMarkCheckbox()->isChecked());
+    QCOMPARE(w->cardListPopup()->currentIndex(), 0);
+    w->cardsInTotal = before[0];
+    w->cardsInRecent = before[1];
+    w->multiMarkCount = before[2];
+    w->multiMarkCards = before[3];
+    // Columns 1 and 2 of the first built-in card each hold two marks.
+    reader.setDeck({FakeReader::card(FakeReader::cardData({" ", "3948", "1928"}))});
+
+    w->testButton()->click();
+
+    const QString view = w->dataViewText();
+    const QList<qint64> counters{w->cardsInTotal, w->cardsInRecent, w->multiMarkCount, w->multiMarkCards};
+    const QString label = w->cardsInLabel()->text();
+    const QList<QByteArray> stored = readFileBytes(w->userStatusFile).split('\n').mid(10, 4);
+    platform::SerialPortList::setProvider({});
+    w->DeviceListUpdator_Action();
+    w->setDataViewText(QString());
+    w->cardsInTotal = w->cardsInRecent = w->multiMarkCount = w->multiMarkCards = 0;
+    w->saveDataViewArea();
+    w->showCardsInLabel();
+
+    QCOMPARE(view, QStringLiteral("#34.#12\r"));
+    QCOMPARE(counters, after);
+    QList<QByteArray> counts;
+    for (qint64 count : after)
+        counts.append(QByteArray::number(count));
+    QCOMPARE(label, QStringLiteral("読み込みデータ　保持全数: %1　直近: %2　　複印個数: %3　複印枚数: %4")
+                        .arg(QString::fromLatin1(counts[0]), QString::fromLatin1(counts[1]),
+                             QString::fromLatin1(counts[2]), QString::fromLatin1(counts[3])));
+    QCOMPARE(stored, counts);
+}
+
 // ---- menus ----
 
 void MainWindowTest::menuElements_data()
@@ -558,23 +619,60 @@ void MainWindowTest::menuAccessors()
 void MainWindowTest::menuShortcuts_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QKeySequence>("keys");
-    QTest::newRow("save") << "saveAsItem" << QKeySequence(Qt::CTRL | Qt::Key_S);
-    QTest::newRow("test") << "testOMRMenu" << QKeySequence(Qt::CTRL | Qt::Key_T);
-    QTest::newRow("read") << "readCardMenu" << QKeySequence(Qt::CTRL | Qt::Key_R);
+    QTest::addColumn<QKeySequence>("keys");   // empty: the item is chosen
+    QTest::addColumn<int>("saveDialogs");
+    QTest::addColumn<int>("confirmations");
+    QTest::addColumn<int>("cardsRead");
+    QTest::newRow("Ctrl+S saves") << "saveAsItem" << QKeySequence(Qt::CTRL | Qt::Key_S) << 1 << 0 << 0;
+    QTest::newRow("clearing asks first") << "clearDataMenu" << QKeySequence() << 0 << 1 << 0;
+    QTest::newRow("Ctrl+T reads one card") << "testOMRMenu" << QKeySequence(Qt::CTRL | Qt::Key_T) << 0 << 0 << 1;
+    QTest::newRow("Ctrl+R starts a run") << "readCardMenu" << QKeySequence(Qt::CTRL | Qt::Key_R) << 0 << 0 << 3;
 }
 
+// Each shortcut (or choice) runs its own item's action, told apart by what
+// the action does: a save dialog, the clearing's confirmation, one card read
+// or a run through the whole deck.
 void MainWindowTest::menuShortcuts()
 {
     QFETCH(QString, item);
     QFETCH(QKeySequence, keys);
+    QFETCH(int, saveDialogs);
+    QFETCH(int, confirmations);
+    QFETCH(int, cardsRead);
     mainWindow *w = window();
+    FakeReader reader;
+    QVERIFY(reader.isValid());
+    reader.useAsOnlyPort();
+    w->DeviceListUpdator_Action();
+    reader.setDeck(QList<FakeCard>(3, FakeReader::card(FakeReader::cardData({" ", "39"}))));
+    w->setDataViewText(QStringLiteral("1.2\r"));
+    m_dialogs->clear();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QAction *action = w->menuBar()->findChild<QAction *>(item);
+    QVERIFY(action);
     QSignalSpy spy(action, &QAction::triggered);
-    QTest::keySequence(w, keys);
+
+    if (keys.isEmpty())
+        action->trigger();
+    else
+        QTest::keySequence(w, keys);
+
+    const int saves = int(m_dialogs->requests(QStringLiteral("save")).size());
+    const int confirms = int(m_dialogs->requests(QStringLiteral("confirm")).size());
+    const int fed = reader.cardsFed();
+    platform::SerialPortList::setProvider({});
+    w->DeviceListUpdator_Action();
+    w->setDataViewText(QString());
+    w->cardsInTotal = w->cardsInRecent = w->multiMarkCount = w->multiMarkCards = 0;
+    w->saveDataViewArea();
+    w->showCardsInLabel();
+    m_dialogs->clear();
+
     QCOMPARE(spy.size(), 1);
+    QCOMPARE(saves, saveDialogs);
+    QCOMPARE(confirms, confirmations);
+    QCOMPARE(fed, cardsRead);
 }
 
 void MainWindowTest::aboutItemShowsTheDialogModally()

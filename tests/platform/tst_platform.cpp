@@ -3,12 +3,14 @@
 #include "platform/dialogs.h"
 #include "platform/ioerror.h"
 #include "platform/leadingnumber.h"
+#include "platform/saturatingcounter.h"
 #include "platform/knownfolders.h"
 #include "platform/textfile.h"
 #include "platform/updownarrows.h"
 #include "platform/yieldevents.h"
 
 #include "support/filebytes.h"
+#include "support/filesizelimit.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 
@@ -24,8 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <stdexcept>
@@ -33,31 +35,6 @@
 using namespace platform;
 
 namespace {
-
-// Lowers the process's file size limit so that writes past it fail with EFBIG,
-// a write failure that even root meets. The limit and the signal are put back
-// on destruction.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 // A widget that notes the presses that reach it.
 class PressCatcher : public QWidget
@@ -82,6 +59,8 @@ class TestPlatform : public QObject
 private slots:
     void leadingNumber_data();
     void leadingNumber();
+    void saturatingCounter_data();
+    void saturatingCounter();
 
     void writeExactBytes_data();
     void writeExactBytes();
@@ -92,6 +71,10 @@ private slots:
     void readLines();
     void readWholeKeepsText_data();
     void readWholeKeepsText();
+    void readsAreBounded_data();
+    void readsAreBounded();
+    void strictUtf8_data();
+    void strictUtf8();
     void unreadableFileIsError_data();
     void unreadableFileIsError();
 
@@ -155,6 +138,42 @@ void TestPlatform::leadingNumber()
     QCOMPARE(platform::leadingNumber(text), expected);
 }
 
+void TestPlatform::saturatingCounter_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<qint64>("expected");
+
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    QTest::newRow("plain") << qint64(41) << qint64(1) << qint64(42);
+    QTest::newRow("up to the limit") << max - 3 << qint64(3) << max;
+    QTest::newRow("one past the limit") << max << qint64(1) << max;
+    QTest::newRow("far past the limit") << max - 1 << max << max;
+    QTest::newRow("from a negative stored value") << qint64(-5) << qint64(7) << qint64(2);
+    QTest::newRow("down past the lowest") << min + 1 << qint64(-2) << min;
+    QTest::newRow("nothing") << max << qint64(0) << max;
+}
+
+void TestPlatform::saturatingCounter()
+{
+    QFETCH(qint64, start);
+    QFETCH(qint64, amount);
+    QFETCH(qint64, expected);
+
+    platform::SaturatingCounter counter = start;
+    counter += amount;
+    QCOMPARE(qint64(counter), expected);
+
+    // Counted one by one, as the read loop does.
+    if (amount == 1) {
+        platform::SaturatingCounter byOne = start;
+        QCOMPARE(qint64(byOne++), start);
+        QCOMPARE(qint64(byOne), expected);
+        QCOMPARE(qint64(++byOne), expected == std::numeric_limits<qint64>::max() ? expected : expected + 1);
+    }
+}
+
 void TestPlatform::writeExactBytes_data()
 {
     QTest::addColumn<bool>("whole");
@@ -195,6 +214,8 @@ void TestPlatform::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("write fails part way") << "size limit";
+    // Small enough to sit in the file's buffer until it is committed.
+    QTest::newRow("short file fails at the end") << "small";
     QTest::newRow("target is a folder") << "folder";
     QTest::newRow("parent is a file") << "parent file";
 }
@@ -219,8 +240,9 @@ void TestPlatform::failedWriteKeepsOldFile()
 
     bool thrown = false;
     try {
-        FileSizeLimit fileSizeLimit(how == "size limit" ? limit : RLIM_INFINITY);
-        TextFile::writeWhole(path, QString(limit * 4, QLatin1Char('n')));
+        const bool small = how == "small";
+        FileSizeLimit fileSizeLimit(how == "size limit" ? limit : small ? 64 : RLIM_INFINITY);
+        TextFile::writeWhole(path, QString(small ? 200 : limit * 4, QLatin1Char('n')));
     } catch (const IoError &error) {
         thrown = true;
         QCOMPARE(error.subject(), QFileInfo(path).absoluteFilePath());
@@ -245,7 +267,9 @@ void TestPlatform::readLines_data()
     QTest::newRow("ended lines") << QByteArray("a\nb\n") << QStringList{"a", "b"};
     QTest::newRow("last line unended") << QByteArray("a\nb") << QStringList{"a", "b"};
     QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
-    QTest::newRow("lone CR stays inside") << QByteArray("a\rb\r\nc\r") << QStringList{"a\rb", "c\r"};
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("mixed endings") << QByteArray("a\rb\r\nc\n\rd") << QStringList{"a", "b", "c", "", "d"};
+    QTest::newRow("empty lines by CR") << QByteArray("\r\r") << QStringList{"", ""};
     QTest::newRow("one empty line") << QByteArray("\n") << QStringList{""};
     QTest::newRow("empty line between") << QByteArray("a\n\nb") << QStringList{"a", "", "b"};
     QTest::newRow("UTF-8") << QByteArray("\xE3\x81\x82\n") << QStringList{"\u3042"};
@@ -291,32 +315,120 @@ void TestPlatform::readWholeKeepsText()
     QTemporaryDir dir;
     const QString path = dir.filePath("in.txt");
     writeFileBytes(path, bytes);
-    QCOMPARE(TextFile::readWhole(path), text);
+    QCOMPARE(TextFile::readWhole(path, 64), text);
+}
+
+void TestPlatform::readsAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("cutLines");
+    QTest::addColumn<int>("linesBeforeFailure");
+
+    // Limit 8 bytes.
+    QTest::newRow("fits exactly") << QByteArray("abc\ndef\n") << QStringList{"abc", "def"} << -1;
+    QTest::newRow("fits, last line unended") << QByteArray("abc\ndefg") << QStringList{"abc", "defg"} << -1;
+    QTest::newRow("cut inside a line") << QByteArray("abc\ndefgh\nij\n") << QStringList{"abc"} << 1;
+    QTest::newRow("cut after a line end") << QByteArray("abc\ndef\nij\n") << QStringList{"abc", "def"} << 2;
+    QTest::newRow("cut inside the first line") << QByteArray("abcdefghij\n") << QStringList{} << 0;
+}
+
+void TestPlatform::readsAreBounded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, cutLines);
+    QFETCH(int, linesBeforeFailure);
+    static constexpr qint64 limit = 8;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeFileBytes(path, bytes);
+
+    TextFileReader cut(path, limit, TextFileReader::Overflow::Cut);
+    QStringList read;
+    while (!cut.atEnd())
+        read.append(cut.readLine());
+    QCOMPARE(read, cutLines);
+
+    TextFileReader failing(path, limit, TextFileReader::Overflow::Fail);
+    for (int i = 0; i < linesBeforeFailure; ++i)
+        QCOMPARE(failing.readLine(), cutLines.at(i));
+    if (linesBeforeFailure >= 0) {
+        QVERIFY(!failing.atEnd());
+        QVERIFY_THROWS_EXCEPTION(IoError, failing.readLine());
+        QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path, limit));
+    } else {
+        QCOMPARE(TextFile::readWhole(path, limit), QString::fromUtf8(bytes));
+    }
+}
+
+void TestPlatform::strictUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("Japanese") << QByteArray("\xE8\xAA\xAD\n") << true;
+    QTest::newRow("stray continuation byte") << QByteArray("a\n\x80\n") << false;
+    QTest::newRow("Latin-1 text") << QByteArray("caf\xE9\n") << false;
+    QTest::newRow("character cut by the limit") << QByteArray("ab\n\xE8\xAA\xAD\xE8\xAA\xAD") << true;
+}
+
+void TestPlatform::strictUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeFileBytes(path, bytes);
+    static constexpr qint64 limit = 8;
+
+    // Leniently read, bad bytes decode as they may; strictly, they are an error.
+    TextFileReader lenient(path, limit);
+    QVERIFY(!lenient.readLine().isEmpty());
+    if (valid) {
+        TextFileReader strict(path, limit, TextFileReader::Overflow::Cut, TextFileReader::Utf8::Strict);
+        QVERIFY(!strict.readLine().isEmpty());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(IoError, TextFileReader(path, limit, TextFileReader::Overflow::Cut,
+                                                         TextFileReader::Utf8::Strict));
+    }
 }
 
 void TestPlatform::unreadableFileIsError_data()
 {
-    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
     // Permission bits do not stop root, so a folder stands for an entry that
     // exists but cannot be read as a file.
-    QTest::newRow("exists but is a folder") << true;
-    QTest::newRow("missing") << false;
+    QTest::newRow("exists but is a folder") << "folder" << "Is a directory";
+    QTest::newRow("missing") << "missing" << "";
+    // Opening a FIFO would wait for a writer for good; a link to an endless
+    // device would be read until memory ran out.
+    QTest::newRow("a pipe") << "fifo" << "Not a regular file (a pipe, a socket or a device)";
+    QTest::newRow("a link to an endless device") << "device" << "Not a regular file (a pipe, a socket or a device)";
 }
 
 void TestPlatform::unreadableFileIsError()
 {
-    QFETCH(bool, folder);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("entry");
-    if (folder)
+    if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("entry"));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", path));
 
-    QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path));
-    QVERIFY_THROWS_EXCEPTION(IoError, TextFileReader{path});
+    QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path, 64));
     try {
         TextFileReader reader(path);
+        QFAIL("no error");
     } catch (const IoError &error) {
-        QVERIFY(error.message().contains(path));
+        QVERIFY2(error.message().startsWith(path + ": "), qPrintable(error.message()));
+        if (!reason.isEmpty())
+            QCOMPARE(error.reason(), reason);
     }
 }
 

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
-// Two test classes share one program: the file formats and the windows.
+// The test classes share one program: the file formats, the main window's
+// side of the files with the about dialog, and the preferences window.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -14,6 +15,10 @@ int main(int argc, char **argv)
     }
     {
         SettingsWindowsTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        PreferencesWindowTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     return failures;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/mainwindow.h"
+#include "settings/usersettingsfile.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 
@@ -50,6 +51,8 @@ private slots:
     void entryStateOkCopiesUntrimmed_data();
     void entryStateOkCopiesUntrimmed();
     void entryStateOkWithEmptyFields();
+    void focusWhenTheDialogOpens_data();
+    void focusWhenTheDialogOpens();
     void displayStateCopiesNothing_data();
     void displayStateCopiesNothing();
     void titleBarCloseCopiesNothing();
@@ -60,4 +63,39 @@ private:
     std::unique_ptr<TempFolders> m_folders;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<mainWindow> m_window;
+};
+
+// The preferences window, opened from the program's own main window.
+class PreferencesWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void windowProperties();
+    void controls_data();
+    void controls();
+    void openingShowsMainWindowValues_data();
+    void openingShowsMainWindowValues();
+    void arrowsStepWithinLimits_data();
+    void arrowsStepWithinLimits();
+    void okStoresEverythingAndWritesFile_data();
+    void okStoresEverythingAndWritesFile();
+    void titleBarCloseStoresNothing();
+    void eaControlsToggle();
+    void secondRequestKeepsEditsAndMainWindowStaysLive();
+    void escapeDoesNothingReturnIsOk();
+    void emptiedIdentityBringsFirstRunBack();
+    void failedWriteOnOk();
+
+private:
+    // Starts the program's main window over a settings file holding
+    // `settings`, as an earlier run would have left it.
+    mainWindow *startProgram(const UserSettings &settings);
+
+    std::unique_ptr<TempFolders> m_folders;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
 };

@@ -144,6 +144,36 @@ void SettingsFilesTest::exactSettingsFile_data()
                          QStringLiteral("L10"), QStringLiteral("MultiMarks"), QStringLiteral("Space"),
                          QStringLiteral("Period"), QStringLiteral("notInclude"),
                          QStringLiteral("saveAs plain text Format."), QStringLiteral("notInclude")});
+
+    // Mixed, so that two option lines swapped show.
+    UserSettings odd = withOptions(UserSettings{}, 0b010101);
+    odd.organization = QStringLiteral("org");
+    odd.name = QStringLiteral("name");
+    odd.threshold = QStringLiteral("5");
+    odd.eaComDefValue = 2;
+    QTest::newRow("one-mark, bar and CSV on")
+        << odd
+        << settingsFile({QStringLiteral("org"), QStringLiteral("name"), QStringLiteral("5"), QStringLiteral("2"),
+                         QStringLiteral("L7"), QStringLiteral("L8"), QStringLiteral("L9"), QStringLiteral("L10"),
+                         QStringLiteral("OneMark"), QStringLiteral("Space"), QStringLiteral("VerticalBar"),
+                         QStringLiteral("notInclude"), QStringLiteral("saveAs CSV Format."),
+                         QStringLiteral("notInclude")});
+    UserSettings even = withOptions(odd, 0b101010);
+    QTest::newRow("underbar, card name and user name on")
+        << even
+        << settingsFile({QStringLiteral("org"), QStringLiteral("name"), QStringLiteral("5"), QStringLiteral("2"),
+                         QStringLiteral("L7"), QStringLiteral("L8"), QStringLiteral("L9"), QStringLiteral("L10"),
+                         QStringLiteral("MultiMarks"), QStringLiteral("SpaceToUnderbar"), QStringLiteral("Period"),
+                         QStringLiteral("includeCardDefNameInFilename"),
+                         QStringLiteral("saveAs plain text Format."), QStringLiteral("includeUserNameInFilename")});
+    UserSettings names = withOptions(odd, 0b001000);
+    QTest::newRow("card name alone on")
+        << names
+        << settingsFile({QStringLiteral("org"), QStringLiteral("name"), QStringLiteral("5"), QStringLiteral("2"),
+                         QStringLiteral("L7"), QStringLiteral("L8"), QStringLiteral("L9"), QStringLiteral("L10"),
+                         QStringLiteral("MultiMarks"), QStringLiteral("Space"), QStringLiteral("Period"),
+                         QStringLiteral("includeCardDefNameInFilename"),
+                         QStringLiteral("saveAs plain text Format."), QStringLiteral("notInclude")});
 }
 
 void SettingsFilesTest::exactSettingsFile()
@@ -152,6 +182,7 @@ void SettingsFilesTest::exactSettingsFile()
     QFETCH(QStringList, expected);
     QCOMPARE(expected.size(), 29);
     QCOMPARE(formatUserSettingFile(settings), expected);
+    QCOMPARE(parseUserSettingFile(expected), settings);
 }
 
 void SettingsFilesTest::lineBreaksInTextsStayOnTheirLine_data()

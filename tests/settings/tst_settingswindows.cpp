@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -161,47 +162,57 @@ void SettingsWindowsTest::loadSetsCheckBoxWithoutWriting()
 
 void SettingsWindowsTest::saveThenLoadGivesEverythingBack_data()
 {
-    QTest::addColumn<bool>("on");
-    QTest::newRow("options on") << true;
-    QTest::newRow("options off") << false;
+    // The six options: only one mark, underbar, vertical bar, card name in
+    // the file name, CSV, user name in the file name.
+    QTest::addColumn<QList<bool>>("options");
+    QTest::newRow("options on") << QList<bool>{true, true, true, true, true, true};
+    QTest::newRow("options off") << QList<bool>{false, false, false, false, false, false};
+    QTest::newRow("mixed") << QList<bool>{true, false, true, false, true, false};
+    QTest::newRow("mixed the other way") << QList<bool>{false, true, false, true, false, true};
+    QTest::newRow("card name, not user name") << QList<bool>{false, false, false, true, false, false};
 }
 
 void SettingsWindowsTest::saveThenLoadGivesEverythingBack()
 {
-    QFETCH(bool, on);
+    QFETCH(QList<bool>, options);
     mainWindow &w = *m_window;
     w.PelkoraUserOrganization = QStringLiteral("県立第一高等学校");
     w.PelkoraUserName = QStringLiteral("山田 花子 ");
     w.sensitiveValue()->setText(QStringLiteral("12"));
     w.PelkoraEAComDefValue = 16;
-    w.onlyOneMarkCheckbox()->setChecked(on);
-    w.PelkoraSpaceToUnderbarFlg = on;
-    w.PelkoraVerticalBarAtTabFlg = on;
-    w.PelkoraIncludeCardDefNameInFilenameFLg = on;
-    w.PelkoraSaveAsCSVFormatFlg = on;
-    w.PelkoraIncludeUserNameInFilenameFLg = on;
+    w.onlyOneMarkCheckbox()->setChecked(options[0]);
+    w.PelkoraSpaceToUnderbarFlg = options[1];
+    w.PelkoraVerticalBarAtTabFlg = options[2];
+    w.PelkoraIncludeCardDefNameInFilenameFLg = options[3];
+    w.PelkoraSaveAsCSVFormatFlg = options[4];
+    w.PelkoraIncludeUserNameInFilenameFLg = options[5];
     w.saveUserSetting();
 
     const QByteArray bytes = readFileBytes(w.userSettingFile);
     QCOMPARE(bytes.count('\n'), 29);
     QVERIFY(bytes.endsWith('\n'));
     QVERIFY(bytes.contains("\n県立第一高等学校\n山田 花子 \n12\n16\n"));
+    const QList<QByteArray> optionLines = bytes.split('\n').mid(10, 6);
+    QCOMPARE(optionLines, (QList<QByteArray>{options[0] ? "OneMark" : "MultiMarks",
+                                             options[1] ? "SpaceToUnderbar" : "Space",
+                                             options[2] ? "VerticalBar" : "Period",
+                                             options[3] ? "includeCardDefNameInFilename" : "notInclude",
+                                             options[4] ? "saveAs CSV Format." : "saveAs plain text Format.",
+                                             options[5] ? "includeUserNameInFilename" : "notInclude"}));
 
     mainWindow other;
     other.userSettingFile = w.userSettingFile;
-    other.onlyOneMarkCheckbox()->setChecked(!on);
-    other.PelkoraVerticalBarAtTabFlg = !on;
+    other.onlyOneMarkCheckbox()->setChecked(!options[0]);
+    other.PelkoraVerticalBarAtTabFlg = !options[2];
     other.loadUserSetting();
     QCOMPARE(other.PelkoraUserOrganization, w.PelkoraUserOrganization);
     QCOMPARE(other.PelkoraUserName, w.PelkoraUserName);
     QCOMPARE(other.sensitiveValue()->text(), QStringLiteral("12"));
     QCOMPARE(other.PelkoraEAComDefValue, 16);
-    QCOMPARE(other.onlyOneMarkCheckbox()->isChecked(), on);
-    QCOMPARE(other.PelkoraSpaceToUnderbarFlg, on);
-    QCOMPARE(other.PelkoraVerticalBarAtTabFlg, on);
-    QCOMPARE(other.PelkoraIncludeCardDefNameInFilenameFLg, on);
-    QCOMPARE(other.PelkoraSaveAsCSVFormatFlg, on);
-    QCOMPARE(other.PelkoraIncludeUserNameInFilenameFLg, on);
+    QCOMPARE((QList<bool>{other.onlyOneMarkCheckbox()->isChecked(), other.PelkoraSpaceToUnderbarFlg,
+                          other.PelkoraVerticalBarAtTabFlg, other.PelkoraIncludeCardDefNameInFilenameFLg,
+                          other.PelkoraSaveAsCSVFormatFlg, other.PelkoraIncludeUserNameInFilenameFLg}),
+             options);
 }
 
 void SettingsWindowsTest::statusSaveAndLoad()
@@ -301,10 +312,28 @@ void SettingsWindowsTest::aboutWindowControls()
         if (auto *label = qobject_cast<QLabel *>(control))
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }
-    QCOMPARE(dialog->Label1()->text(), QStringLiteral("Pelkora ( for OMR card readers)"));
-    QCOMPARE(dialog->Label5()->text(), QStringLiteral("version 1.15 (2026.09.30)"));
-    QCOMPARE(dialog->OKButton()->geometry(), QRect(194, 230, 80, 20));
-    QCOMPARE(dialog->UserNameTextField()->geometry(), QRect(89, 191, 289, 22));
+    // Each caption in its own place: the organisation's above its field, the
+    // name's above the other.
+    const QList<std::tuple<QWidget *, QString, QRect>> placed{
+        {dialog->Label1(), QStringLiteral("Pelkora ( for OMR card readers)"), QRect(69, 21, 330, 27)},
+        {dialog->Label5(), QStringLiteral("version 1.15 (2026.09.30)"), QRect(69, 41, 330, 27)},
+        {dialog->Label6(), QStringLiteral("所属"), QRect(69, 128, 330, 19)},
+        {dialog->Label7(), QStringLiteral("利用者氏名"), QRect(69, 170, 330, 19)},
+        {dialog->OKButton(), QStringLiteral("OK"), QRect(194, 230, 80, 20)},
+        {dialog->UserOrganazationTextField(), QString(), QRect(89, 146, 289, 22)},
+        {dialog->UserNameTextField(), QString(), QRect(89, 191, 289, 22)},
+    };
+    for (const auto &[control, text, rect] : placed) {
+        if (auto *label = qobject_cast<QLabel *>(control))
+            QCOMPARE(label->text(), text);
+        else if (auto *button = qobject_cast<QPushButton *>(control))
+            QCOMPARE(button->text(), text);
+        QCOMPARE(control->geometry(), rect);
+    }
+    QCOMPARE(dialog->Label2()->geometry(), QRect(69, 74, 330, 19));
+    QCOMPARE(dialog->Label3()->geometry(), QRect(69, 93, 330, 22));
+    QVERIFY(!dialog->Label2()->text().isEmpty());
+    QVERIFY(!dialog->Label3()->text().isEmpty());
     QVERIFY(dialog->OKButton()->isDefault());
 
     // No length limit: a long name is taken whole.
@@ -356,6 +385,36 @@ void SettingsWindowsTest::entryStateOkWithEmptyFields()
     execWhile(new aboutWindow(&w), [](aboutWindow *d) { d->OKButton()->click(); });
     QCOMPARE(w.PelkoraUserName, QString());
     QCOMPARE(w.PelkoraUserOrganization, QString());
+}
+
+void SettingsWindowsTest::focusWhenTheDialogOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("first run") << QString() << QStringLiteral("UserOrganazationTextField");
+    QTest::newRow("display") << QStringLiteral("山田") << QStringLiteral("OKButton");
+}
+
+// Typing goes where the focus is, on the first run into the organisation;
+// Return then presses OK.
+void SettingsWindowsTest::focusWhenTheDialogOpens()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, focus);
+    mainWindow &w = *m_window;
+    w.PelkoraUserName = name;
+    QString focused;
+    execWhile(new aboutWindow(&w), [&](aboutWindow *d) {
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QWidget *widget = QApplication::focusWidget();
+        QVERIFY(widget);
+        focused = widget->objectName();
+        QTest::keyClicks(widget, QStringLiteral("abc"));
+        QTest::keyClick(widget, Qt::Key_Return);
+    });
+    QCOMPARE(focused, focus);
+    QCOMPARE(w.PelkoraUserOrganization, name.isEmpty() ? QStringLiteral("abc") : QString());
+    QCOMPARE(w.PelkoraUserName, name);
 }
 
 void SettingsWindowsTest::displayStateCopiesNothing_data()

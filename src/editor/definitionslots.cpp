@@ -1,0 +1,74 @@
+// Adding and removing definitions: new, duplicate and delete. Each keeps row i
+// of the list on slot i and rewrites the definitions file before it returns.
+#include "editor/carddefsettingwindow.h"
+
+#include "carddef/cardproc.h"
+#include "editor/definitionrules.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString allFields = QStringLiteral("1111111111");
+
+} // namespace
+
+void cardDefSettingWindow::newSettingButton_Action()
+{
+    const int c = CardIDArrayListbox()->count();
+    if (c >= editor::kMostDefinitions)
+        return;
+    const mainWindow *main = getMainWindow();
+    cardDefinitionClass &d = processor().cda(c);
+    d = editor::newCardDefinition(main->YYYYMMDDString(), main->PelkoraUserName,
+                                  main->PelkoraUserOrganization);
+    CardIDArrayListbox()->addItem(d.str(0));
+    selectRow(c);
+    processor().saveCardDefinitions();
+}
+
+void cardDefSettingWindow::duplicateSettingButton_Action()
+{
+    const int t = CardIDArrayListbox()->count();
+    const int s = selectedRow();
+    if (t >= editor::kMostDefinitions || s < 0)
+        return;
+    const mainWindow *main = getMainWindow();
+    cardDefinitionClass &d = processor().cda(t);
+    d = editor::duplicatedCardDefinition(processor().cda(s), main->YYYYMMDDString(),
+                                         main->PelkoraUserName, main->PelkoraUserOrganization);
+    CardIDArrayListbox()->addItem(d.str(0));
+    selectRow(t);
+    processor().saveCardDefinitions();
+}
+
+void cardDefSettingWindow::deleteSettingButton_Action()
+{
+    const int a = selectedRow();
+    const int n = CardIDArrayListbox()->count();
+    CardProcClass &proc = processor();
+    if (a < 0 || a >= n || editor::isBuiltIn(proc.cda(a)))
+        return;
+
+    for (int i = a; i < n - 1; ++i) {
+        cardDefinitionClass &d = proc.cda(i);
+        d.copyValues(proc.cda(i + 1), allFields);
+        // A name of blanks alone would be trimmed to nothing, end the list
+        // here and lose every later definition: it moves as it stands.
+        if (d.str(0).isEmpty())
+            d.str(0) = proc.cda(i + 1).str(0);
+    }
+    proc.cda(n - 1).eraseValues(allFields);
+
+    {
+        const QSignalBlocker ownChange(CardIDArrayListbox());
+        delete CardIDArrayListbox()->takeItem(a);
+        // The moved definitions were trimmed: the rows show them as stored.
+        for (int i = a; i < n - 1; ++i)
+            CardIDArrayListbox()->item(i)->setText(proc.cda(i).str(0));
+    }
+    selectRow(-1);
+    proc.saveCardDefinitions();
+}

@@ -1,8 +1,0 @@
-// Placeholders until the preferences window and the card definition editor
-// are written. Delete each definition as its real one lands.
-#include "mainwindow/mainwindow.h"
-
-bool mainWindow::labelCardType_MouseDown(int, int) { return false; }
-bool mainWindow::_CardDefineItem_Action() { return true; }
-bool mainWindow::labelSense_MouseDown(int, int) { return false; }
-bool mainWindow::_doPreference_Action() { return true; }

@@ -1,0 +1,88 @@
+#pragma once
+
+// What the editor's test files share: definitions that tell themselves apart,
+// the definitions file as it must be written, and the window's list and
+// buttons read back.
+#include "carddef/cardproc.h"
+#include "carddef/recordfields.h"
+#include "editor/carddefsettingwindow.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+inline const QStringList builtInNames{QStringLiteral("学校用062"), QStringLiteral("総合カード050"),
+                                      QStringLiteral("総合カード052")};
+
+inline cardDefinitionClass definition(const QStringList &fields)
+{
+    cardDefinitionClass d;
+    setFields(d, fields);
+    return d;
+}
+
+// A user definition whose fields tell it apart from every other.
+inline cardDefinitionClass userDefinition(const QString &name)
+{
+    return definition({name, QStringLiteral("0123 X150 Z"), QStringLiteral("memo ") + name, QStringLiteral("15"),
+                       QStringLiteral("1234567890"), QStringLiteral("nonPrepared"), QStringLiteral("maker"),
+                       QStringLiteral("org"), QStringLiteral("r8"), QStringLiteral("r9")});
+}
+
+inline QList<cardDefinitionClass> userDefinitions(int count)
+{
+    QList<cardDefinitionClass> list;
+    for (int i = 0; i < count; ++i)
+        list << userDefinition(QStringLiteral("利用者定義%1").arg(i + 3));
+    return list;
+}
+
+// The definitions file as the program must write it, built here by hand.
+inline QByteArray definitionsFileBytes(const QList<cardDefinitionClass> &userDefs, qint64 index = 0)
+{
+    QByteArray bytes = "Pelkora Card type definitions ..\n" + QByteArray::number(index) + "\n"
+            + QByteArray(8, '\n');
+    for (const cardDefinitionClass &d : userDefs) {
+        for (int k = 0; k < cardDefinitionClass::kFieldCount; ++k)
+            bytes += d.str(k).toUtf8() + '\n';
+    }
+    return bytes;
+}
+
+inline CardProcClass &proc()
+{
+    return getMainWindow()->myCardProc;
+}
+
+// The user definitions in use, slot 3 on.
+inline QList<cardDefinitionClass> storedUserDefinitions()
+{
+    QList<cardDefinitionClass> list;
+    for (int i = 3; i < CardProcClass::kSlotCount && !proc().cda(i).str(0).isEmpty(); ++i)
+        list << proc().cda(i);
+    return list;
+}
+
+inline QStringList rowsOf(const cardDefSettingWindow *w)
+{
+    QStringList rows;
+    for (int i = 0; i < w->CardIDArrayListbox()->count(); ++i)
+        rows << w->CardIDArrayListbox()->item(i)->text();
+    return rows;
+}
+
+// "1" or "0" for close, new, duplicate, import, delete, edit and export.
+inline QString buttonStates(const cardDefSettingWindow *w)
+{
+    QString states;
+    for (const QPushButton *b : {w->closeCardDefButton(), w->newSettingButton(), w->duplicateSettingButton(),
+                                 w->inportCardDefinitionButton(), w->deleteSettingButton(), w->editSettingButton(),
+                                 w->exportCardDefinitionButton()})
+        states += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return states;
+}
+
+inline QStringList emptyFields()
+{
+    return QStringList(cardDefinitionClass::kFieldCount, QString());
+}
