@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -17,6 +19,10 @@ class QPushButton;
 class QAction;
 class QMenu;
 class MainMenuBar;
+
+namespace readerreplies {
+class ReaderLine;
+}
 
 namespace platform {
 class AnchoredPlacement;
@@ -153,6 +159,9 @@ public:
     QString getReadAllColumns(int fieldCount, int timeoutMs);
     // A read (a test card or a run) is under way.
     bool isReading() const { return m_reading; }
+    // The line the exchange talks over: the serial connection, unless a test
+    // puts a scripted one in its place (nullptr gives the connection back).
+    void setReaderLine(readerreplies::ReaderLine *line);
 
     // ---- read data, counters and output (mainwindow/) ----
     void saveDataViewArea();
@@ -238,7 +247,12 @@ private:
     // The serial error box was shown in this read / is on screen right now.
     bool m_serialErrorShown = false;
     bool m_serialErrorBoxOpen = false;
+    std::shared_ptr<readerreplies::ReaderLine> m_portLine;
+    readerreplies::ReaderLine *m_scriptedLine = nullptr;
+    readerreplies::ReaderLine &readerLine();
     void writeCommand(const QByteArray &command);
+    void discardStaleInput();
+    void holdReadDisplay(bool hold);
     void closeReaderPort();
     QString selectedPortLocation() const;
 

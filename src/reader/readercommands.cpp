@@ -86,11 +86,6 @@ QString statusMessage(const QString &code)
     return code;
 }
 
-bool holdsFields(qsizetype crCount, qint64 fields)
-{
-    return qint64(crCount) + 1 >= fields;
-}
-
 QString idleCaption() { return QStringLiteral("読取実行"); }
 QString runCaption() { return QStringLiteral("停\u3000止"); }
 QString stopMessage() { return QStringLiteral("停止ボタンが押されました。"); }

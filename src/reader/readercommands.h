@@ -3,14 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-// The reader's command bytes, its status table and the counting of card data
-// fields: plain functions, so the protocol's rules are tested without a port.
+// The reader's command bytes and its status table: plain functions, so the
+// protocol's rules are tested without a port.
 namespace readercommands {
 
 // Waits, each counted in polls of platform::yieldEvents.
 inline constexpr int replyPollMs = 1;        // short replies
 inline constexpr int dataPollMs = 10;        // card data lines
-inline constexpr int dataSettleMs = 100;     // after the last field has begun
+inline constexpr int dataSettleMs = 100;     // once all but the last field have ended
 inline constexpr int cancelReplyCycles = 1000;
 inline constexpr int statusReplyCycles = 500;
 inline constexpr int countReplyCycles = 1000;
@@ -41,9 +41,6 @@ QByteArray twoDigits(qint64 value);
 // are matched whole and with regard to case; an unknown code is shown as is.
 QString statusMessage(const QString &code);
 
-// True once a text holding `crCount` CRs gives at least `fields` fields when
-// split at CR: the text after the last CR counts as a field even while empty.
-bool holdsFields(qsizetype crCount, qint64 fields);
 
 // Texts of the read loop.
 QString idleCaption();      // the start button while no run is under way

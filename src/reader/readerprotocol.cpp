@@ -3,24 +3,79 @@
 #include "mainwindow/mainwindow.h"
 
 #include "platform/beep.h"
-#include "platform/leadingnumber.h"
 #include "platform/serialportlist.h"
 #include "platform/yieldevents.h"
 #include "reader/readercommands.h"
+#include "reader/readerreplies.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
 
-#include <algorithm>
-#include <limits>
-
 using namespace readercommands;
 
 namespace {
 const QString kCR = QStringLiteral("\r");
+
+// The exchange's line over the serial connection. After a failed opening (or
+// a broken line) a command goes nowhere and its reply's wait runs out, as
+// with a reader that does not answer.
+class SerialReaderLine final : public readerreplies::ReaderLine
+{
+public:
+    SerialReaderLine(QSerialPort &port, int &ownPortCalls)
+        : m_port(port), m_ownPortCalls(ownPortCalls)
+    {
+    }
+
+    void write(const QByteArray &command) override
+    {
+        if (!m_port.isOpen())
+            return;
+        m_port.write(command);
+        // Out now rather than at the next turn of the event loop: the reply's
+        // wait starts with the write.
+        m_port.flush();
+    }
+
+    qint64 bytesWaiting() override { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
+    QByteArray takeAll() override { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+    void yield(int ms) override { platform::yieldEvents(ms); }
+
+    QByteArray takeStale() override
+    {
+        if (!m_port.isOpen())
+            return {};
+        // Bytes the system holds but the port has not fetched yet are as
+        // stale as those it has. Finding none is reported as a time-out,
+        // which is no fault here.
+        ++m_ownPortCalls;
+        const auto done = qScopeGuard([this] { --m_ownPortCalls; });
+        m_port.waitForReadyRead(0);
+        m_port.clearError();
+        return m_port.readAll();
+    }
+
+private:
+    QSerialPort &m_port;
+    int &m_ownPortCalls;
+};
 } // namespace
+
+readerreplies::ReaderLine &mainWindow::readerLine()
+{
+    if (m_scriptedLine)
+        return *m_scriptedLine;
+    if (!m_portLine)
+        m_portLine = std::make_shared<SerialReaderLine>(myOMR, m_ownPortCalls);
+    return *m_portLine;
+}
+
+void mainWindow::setReaderLine(readerreplies::ReaderLine *line)
+{
+    m_scriptedLine = line;
+}
 
 QString mainWindow::selectedPortLocation() const
 {
@@ -76,19 +131,24 @@ void mainWindow::closeReaderPort()
 
 void mainWindow::writeCommand(const QByteArray &command)
 {
-    // After a failed opening (or a broken line) the command goes nowhere and
-    // the reply's wait runs out, as with a reader that does not answer.
-    if (!myOMR.isOpen())
-        return;
-    myOMR.write(command);
-    // Out now rather than at the next turn of the event loop: the reply's
-    // wait starts with the write.
-    myOMR.flush();
+    readerLine().write(command);
+}
+
+void mainWindow::discardStaleInput()
+{
+    // Called before every command whose answer is awaited. Whatever is still
+    // waiting came from an earlier exchange (the rest of a reply that ran
+    // out, say): taken as the answer to this command it would stand for the
+    // next card's status, count or data.
+    const QByteArray stale = readerLine().takeStale();
+    if (!stale.isEmpty())
+        logView(QStringLiteral("stale bytes discarded: ") + readerreplies::visibleBytes(stale));
 }
 
 void mainWindow::doInit()
 {
     gError.clear();
+    discardStaleInput();
     writeCommand(cancelCommand());
     logView(QStringLiteral("CAN CR: "));
     const bool answered = getReply(1, cancelReplyCycles);
@@ -107,6 +167,7 @@ void mainWindow::doInit()
 
 void mainWindow::doSendCard()
 {
+    discardStaleInput();
     logView(QStringLiteral("send one card: "));
     writeCommand(sendCardCommand());
     if (getReply(1, statusReplyCycles)) {
@@ -121,6 +182,7 @@ void mainWindow::doSendCard()
 void mainWindow::doReadCard()
 {
     logView(QStringLiteral("doReadCard"));
+    discardStaleInput();
     writeCommand(countCommand());
     logView(QStringLiteral("count Timing marks: "));
     if (!getReply(countReplyMinBytes, countReplyCycles)) {
@@ -132,12 +194,11 @@ void mainWindow::doReadCard()
     gError.clear();
     logView(QStringLiteral("1st time ") + countText);
     logView(QStringLiteral("ED Command executed."));
+    discardStaleInput();
     writeCommand(edCommand(countText.toLatin1()));
 
-    constexpr qint64 intMin = std::numeric_limits<int>::min();
-    constexpr qint64 intMax = std::numeric_limits<int>::max();
-    const qint64 fields = std::clamp(platform::leadingNumber(countText), intMin, intMax);
-    const QString data = getReadAllColumns(int(fields), dataTimeoutMs);
+    const QString data = getReadAllColumns(readerreplies::fieldCount(countText), dataTimeoutMs);
+    holdReadDisplay(true);
     if (data.isEmpty()) {
         gError = dataTimeoutText();
         logView(gError);
@@ -151,56 +212,21 @@ void mainWindow::doReadCard()
 
 bool mainWindow::getReply(int minBytes, int cycles)
 {
-    for (int remaining = cycles;; --remaining) {
-        bool received = false;
-        if (myOMR.isOpen() && myOMR.bytesAvailable() >= minBytes) {
-            // Bytes are taken as they came; each one becomes one character.
-            myReply = QString::fromLatin1(myOMR.readAll());
-            received = true;
-        }
-        platform::yieldEvents(replyPollMs);
-        if (received)
-            return true;
-        if (remaining <= 0) {
-            myReply.clear();
-            return false;
-        }
-    }
+    const std::optional<QByteArray> reply = readerreplies::waitForReply(readerLine(), minBytes, cycles);
+    myReply = reply ? readerreplies::replyText(*reply) : QString();
+    return reply.has_value();
 }
 
 QString mainWindow::getReadAllColumns(int fieldCount, int timeoutMs)
 {
-    QByteArray collected;
-    qsizetype crCount = 0;
-    int remaining = timeoutMs / dataPollMs;
-    for (;;) {
-        platform::yieldEvents(dataPollMs);
-        bool complete = false;
-        if (myOMR.isOpen() && myOMR.bytesAvailable() > 0) {
-            const QByteArray chunk = myOMR.readAll();
-            crCount += chunk.count('\r');
-            collected += chunk;
-            if (holdsFields(crCount, fieldCount)) {
-                // The last line has begun; give it time to end.
-                platform::yieldEvents(dataSettleMs);
-                if (myOMR.isOpen() && myOMR.bytesAvailable() > 0)
-                    collected += myOMR.readAll();
-                if (!collected.endsWith('\r'))
-                    collected += '\r';
-                complete = true;
-            }
-        }
-        if (complete)
-            break;
-        if (--remaining < 0) {
-            collected.clear();
-            logView(QStringLiteral("time out from getReadAllColumns ") + kCR);
-            break;
-        }
-    }
+    // The lines and counters of the cards before are painted in the settle.
+    const readerreplies::CardDataResult result = readerreplies::collectCardData(
+            readerLine(), fieldCount, timeoutMs, [this] { holdReadDisplay(false); });
+    if (result.timedOut)
+        logView(QStringLiteral("time out from getReadAllColumns ") + kCR);
     logView(QStringLiteral("exit from getReadAllColumns,:")
-            + QString::number(qint64(timeoutMs) - qint64(dataPollMs) * remaining) + kCR);
-    return QString::fromLatin1(collected);
+            + QString::number(qint64(timeoutMs) - qint64(dataPollMs) * result.remainingPolls) + kCR);
+    return readerreplies::replyText(result.text);
 }
 
 QString mainWindow::setErrMesStr(const QString &code) const

@@ -9,6 +9,8 @@
 #include "reader/readercommands.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -30,12 +32,13 @@ void mainWindow::goReadCards(int count)
         // for the next one and the operator can pick another port.
         const auto restore = qScopeGuard([this, &completed] {
             closeReaderPort();
+            holdReadDisplay(false);
             goButton()->setText(idleCaption());
             DevicesPopupMenu()->setEnabled(true);
             m_reading = false;
             m_readIsRun = false;
-            // A quit is not carried out over a read that failed to save: the
-            // operator has been told and the lines are still in the view.
+            // A quit is not carried out over a read that failed: the operator
+            // has been told and the lines are still in the view.
             if (!completed)
                 m_quitAfterRead = false;
             try {
@@ -75,8 +78,11 @@ void mainWindow::goReadCards(int count)
 
         closeReaderPort();
         // The view to the buffer file, and with it the counters to the
-        // status file.
-        saveDataViewArea();
+        // status file. A failed write has its own box and does not take the
+        // place of the read's message: the lines are still in the view, and
+        // the operator still needs to know which cards were lost.
+        if (!platform::runGuarded([this] { saveDataViewArea(); }))
+            m_quitAfterRead = false;
         if (m_lostCards > 0) {
             const QString lost = lostCardsLine(m_lostCards);
             message = message.isEmpty() ? lost : message + QLatin1Char('\n') + lost;
@@ -92,6 +98,17 @@ void mainWindow::goReadCards(int count)
         m_quitAfterRead = false;
         close();
     }
+}
+
+void mainWindow::holdReadDisplay(bool hold)
+{
+    // A card's line and counters are painted in the settle of the next
+    // card's data, 100 ms that pass anyway, rather than in the short polls
+    // that come first, where every millisecond adds to the card. In a
+    // visible window that painting took 1 to 3 ms a card, more when the
+    // window system was slow to take the picture.
+    DataViewArea()->setUpdatesEnabled(!hold);
+    cardsInLabel()->setUpdatesEnabled(!hold);
 }
 
 void mainWindow::goOneCard()
@@ -146,6 +163,12 @@ bool mainWindow::_testOMRMenu_Action()
 void mainWindow::DeviceListUpdator_Action()
 {
     platform::runGuarded([this] {
+        // Scanning the system's ports takes milliseconds, which a read's
+        // short reply polls would feel on every tick. During a read the
+        // pop-up is disabled and the open line keeps its port anyway, so the
+        // first tick after the read brings the rows up to date.
+        if (m_reading)
+            return;
         QComboBox *popup = DevicesPopupMenu();
         const int oldCount = popup->count();
         const QList<platform::SerialPortEntry> ports = platform::SerialPortList::ports();

@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     struct Suite { const char *name; int (*run)(int, char **); };
     static constexpr Suite suites[] = {
         {"TestReaderCommands", runReaderCommandsTests},
+        {"TestReaderReplies", runReaderRepliesTests},
         {"TestFakeReader", runFakeReaderTests},
         {"TestReadLoop", runReadLoopTests},
     };

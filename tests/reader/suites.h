@@ -2,5 +2,6 @@
 
 // The test classes of this program; main() runs them one after another.
 int runReaderCommandsTests(int argc, char **argv);
+int runReaderRepliesTests(int argc, char **argv);
 int runFakeReaderTests(int argc, char **argv);
 int runReadLoopTests(int argc, char **argv);

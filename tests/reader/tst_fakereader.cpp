@@ -5,6 +5,11 @@
 #include <QSerialPort>
 #include <QTest>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
 // The fake reader is the ground the read loop's tests stand on; these check
 // that it answers and records as its script says.
 class TestFakeReader : public QObject
@@ -15,6 +20,7 @@ private slots:
     void splitsDelaysAndTrailingBytes();
     void silentAndEmptyHopper();
     void hangUpEndsTheLine();
+    void unreadReplyBlocksNothing();
 
 private:
     static bool openPort(QSerialPort &port, const FakeReader &reader);
@@ -137,6 +143,36 @@ void TestFakeReader::hangUpEndsTheLine()
         }
     });
     QTRY_VERIFY(failed);
+}
+
+namespace {
+// Runs `action` on a thread of its own and tells whether it ended within
+// `ms`. One that hangs is left behind rather than hanging the tests.
+bool endsWithin(int ms, std::function<void()> action)
+{
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread([action = std::move(action), ended] {
+        action();
+        *ended = true;
+    }).detach();
+    return QTest::qWaitFor([&ended] { return ended->load(); }, ms);
+}
+} // namespace
+
+void TestFakeReader::unreadReplyBlocksNothing()
+{
+    // A reply far larger than the line holds, and nobody reading it: the
+    // record stays readable while the worker waits to write, and stopping
+    // the reader ends its thread.
+    // Deleted only by the last step: should an earlier one hang, the reader
+    // is left behind with it.
+    auto *reader = new FakeReader;
+    QVERIFY(reader->isValid());
+    reader->send(QByteArray(1 << 20, 'x'));
+    QTest::qWait(100);
+    QVERIFY(endsWithin(5000, [reader] { reader->clearRecord(); }));
+    QVERIFY(endsWithin(5000, [reader] { (void)reader->received(); }));
+    QVERIFY(endsWithin(5000, [reader] { delete reader; }));
 }
 
 int runFakeReaderTests(int argc, char **argv)

@@ -18,8 +18,6 @@ private slots:
     void edCommandEchoesCount();
     void statusMessage_data();
     void statusMessage();
-    void holdsFields_data();
-    void holdsFields();
     void captionsAndTexts();
 };
 
@@ -122,27 +120,6 @@ void TestReaderCommands::statusMessage()
     QFETCH(QString, code);
     QFETCH(QString, message);
     QCOMPARE(readercommands::statusMessage(code), message);
-}
-
-void TestReaderCommands::holdsFields_data()
-{
-    QTest::addColumn<qsizetype>("crs");
-    QTest::addColumn<qint64>("fields");
-    QTest::addColumn<bool>("holds");
-    QTest::newRow("5 fields need 4 CRs") << qsizetype(4) << qint64(5) << true;
-    QTest::newRow("3 CRs are short of 5") << qsizetype(3) << qint64(5) << false;
-    QTest::newRow("1 field at once") << qsizetype(0) << qint64(1) << true;
-    QTest::newRow("0 fields at once") << qsizetype(0) << qint64(0) << true;
-    QTest::newRow("negative") << qsizetype(0) << qint64(-4) << true;
-    QTest::newRow("huge count") << qsizetype(1000) << qint64(9223372036854775807LL) << false;
-}
-
-void TestReaderCommands::holdsFields()
-{
-    QFETCH(qsizetype, crs);
-    QFETCH(qint64, fields);
-    QFETCH(bool, holds);
-    QCOMPARE(readercommands::holdsFields(crs, fields), holds);
 }
 
 void TestReaderCommands::captionsAndTexts()

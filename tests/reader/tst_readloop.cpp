@@ -3,7 +3,9 @@
 #include "app/app.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/serialportlist.h"
+#include "platform/yieldevents.h"
 #include "reader/readercommands.h"
+#include "scriptedline.h"
 #include "support/beepcounter.h"
 #include "support/fakereader.h"
 #include "support/filebytes.h"
@@ -12,6 +14,7 @@
 #include "support/windowfiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -21,12 +24,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 using readercommands::idleCaption;
 using readercommands::runCaption;
 using Command = FakeReader::Command;
+
+Q_DECLARE_METATYPE(FakeReader::Command)
 
 namespace {
 
@@ -66,6 +72,75 @@ private:
     bool m_done = false;
 };
 
+// A reader over a scripted line: the cancel is answered with "0", each
+// send-card command with the next of `statuses` (then "B"), the count with
+// "004" and the data command with kCardData, each after `delay` yields. A
+// command kind in `silent` gets no answer; `count` and `data` replace the
+// answers of the card whose number (from 1) is `odd`, with the data's last
+// field after `lastFieldDelay` yields.
+struct ScriptedReader
+{
+    ScriptedLine line;
+    QList<QByteArray> statuses;
+    int delay = 0;
+    QList<Command> silent;
+    int fed = 0;
+    int odd = 0;
+    QByteArray oddCount;
+    int lastFieldDelay = -1;
+    std::function<void(Command)> afterAnswer;
+
+    explicit ScriptedReader(int cards = 1) : statuses(cards, "0")
+    {
+        line.onWrite = [this](const QByteArray &command) { answer(command); };
+    }
+
+    void answer(const QByteArray &command)
+    {
+        const Command kind = FakeReader::classify(command);
+        if (silent.contains(kind))
+            return;
+        switch (kind) {
+        case Command::Cancel:
+            line.arrive("0", delay);
+            break;
+        case Command::SendCard:
+            line.arrive(fed < statuses.size() ? statuses[fed] : QByteArray("B"), delay);
+            ++fed;
+            break;
+        case Command::Count:
+            line.arrive(fed == odd && !oddCount.isEmpty() ? oddCount : QByteArray("004"), delay);
+            break;
+        case Command::Data:
+            if (fed == odd && lastFieldDelay >= 0) {
+                const qsizetype last = kCardData.lastIndexOf('\r', kCardData.size() - 2) + 1;
+                line.arrive(kCardData.left(last), delay);
+                line.arrive(kCardData.mid(last), lastFieldDelay);
+            } else {
+                line.arrive(kCardData, delay);
+            }
+            break;
+        default:
+            break;
+        }
+        if (afterAnswer)
+            afterAnswer(kind);
+    }
+};
+
+QStringList logLines(mainWindow &w)
+{
+    return w.logArea()->toPlainText().split(QLatin1Char('\n'));
+}
+
+// Log lines that end in `entry` (an entry after one that ends in a blank
+// continues its line).
+qsizetype logLinesEndingIn(mainWindow &w, const QString &entry)
+{
+    const QStringList lines = logLines(w);
+    return std::count_if(lines.begin(), lines.end(), [&entry](const QString &line) { return line.endsWith(entry); });
+}
+
 } // namespace
 
 class TestReadLoop : public QObject
@@ -102,6 +177,21 @@ private slots:
     void opensThePortNowAtTheRow();
     void statusMessageOfWindow();
 
+    void waitsOfATestRead_data();
+    void waitsOfATestRead();
+    void waitsOnTheSerialLine();
+    void staleBytesAreNoReply_data();
+    void staleBytesAreNoReply();
+    void lostCountIsNotTheNextStatus();
+    void initialisationEveryRead();
+    void stopDuringTheLastCard();
+    void counterLabelAfterEveryCard();
+    void paintingWaitsForTheSettle();
+    void statusFileAfterARead();
+    void textsOfFailedOpeningAndInit();
+    void failedFinalWrite_data();
+    void failedFinalWrite();
+
 private:
     void makeWindow();
     void runTest();   // a test read, as the test button starts it
@@ -114,7 +204,17 @@ private:
     std::unique_ptr<FakeReader> m_reader;
     std::unique_ptr<mainWindow> m_window;
     std::unique_ptr<BeepCounter> m_beeps;
+    std::unique_ptr<ScriptedReader> m_scripted;
+    // Reads over a scripted line in place of the serial one.
+    ScriptedReader &scripted(int cards = 1);
 };
+
+ScriptedReader &TestReadLoop::scripted(int cards)
+{
+    m_scripted = std::make_unique<ScriptedReader>(cards);
+    m_window->setReaderLine(&m_scripted->line);
+    return *m_scripted;
+}
 
 void TestReadLoop::init()
 {
@@ -130,7 +230,9 @@ void TestReadLoop::init()
 
 void TestReadLoop::cleanup()
 {
+    platform::setYieldObserver({});
     m_window.reset();
+    m_scripted.reset();
     m_reader.reset();
     platform::SerialPortList::setProvider({});
     m_beeps.reset();
@@ -727,6 +829,312 @@ void TestReadLoop::statusMessageOfWindow()
     QCOMPARE(m_window->setErrMesStr(QStringLiteral("B")), QStringLiteral("Card empty"));
     QCOMPARE(m_window->setErrMesStr(kNoReply), kNoReply);
     QCOMPARE(m_window->setErrMesStr(QStringLiteral("0")), QString());
+}
+
+// ------------------------------------------- waits, stale input, the end
+
+void TestReadLoop::waitsOfATestRead_data()
+{
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<QList<Command>>("silent");
+    QTest::addColumn<int>("lastFieldDelay");
+    QTest::addColumn<QString>("trace");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("message");
+    const QString init = QStringLiteral("init1 init2 init3 DL DD");
+    const QString lost = QStringLiteral("Time out in 1st reading card (1)");
+    QTest::newRow("answered at once") << 0 << QList<Command>{} << -1
+            << "CAN 1*1 " + init + " ? 1*1 count 1*1 data 1*10 1*100" << 1 << QString();
+    QTest::newRow("answered after a poll") << 1 << QList<Command>{} << -1
+            << "CAN 2*1 " + init + " ? 2*1 count 2*1 data 1*10 1*100" << 1 << QString();
+    QTest::newRow("cancel unanswered") << 0 << QList<Command>{Command::Cancel} << -1
+            << "CAN 1001*1 ? 1*1 count 1*1 data 1*10 1*100" << 1 << QString();
+    QTest::newRow("status unanswered") << 0 << QList<Command>{Command::SendCard} << -1
+            << "CAN 1*1 " + init + " ? 501*1" << 0 << QStringLiteral("No reply after 'Send Card");
+    QTest::newRow("count unanswered") << 0 << QList<Command>{Command::Count} << -1
+            << "CAN 1*1 " + init + " ? 1*1 count 1001*1" << 0 << lost;
+    QTest::newRow("data unanswered") << 0 << QList<Command>{Command::Data} << -1
+            << "CAN 1*1 " + init + " ? 1*1 count 1*1 data 101*10" << 0 << lost;
+    // All but the last line, then a pause past the settle: the card waits
+    // for its last column instead of ending with an empty one.
+    QTest::newRow("last column late") << 0 << QList<Command>{} << 4
+            << "CAN 1*1 " + init + " ? 1*1 count 1*1 data 1*10 1*100 2*10 1*100" << 1 << QString();
+    QTest::newRow("last column never") << 0 << QList<Command>{} << 100000
+            << "CAN 1*1 " + init + " ? 1*1 count 1*1 data 1*10 1*100 100*10" << 0 << lost;
+}
+
+void TestReadLoop::waitsOfATestRead()
+{
+    QFETCH(int, delay);
+    QFETCH(QList<Command>, silent);
+    QFETCH(int, lastFieldDelay);
+    QFETCH(QString, trace);
+    QFETCH(int, lines);
+    QFETCH(QString, message);
+    ScriptedReader &reader = scripted();
+    reader.delay = delay;
+    reader.silent = silent;
+    reader.odd = 1;
+    reader.lastFieldDelay = lastFieldDelay;
+
+    runTest();
+
+    QCOMPARE(reader.line.trace(), trace);
+    QCOMPARE(viewLines(), QStringList(lines, decoded(kCardData)));
+    QCOMPARE(m_window->cardsInRecent, qint64(silent.contains(Command::SendCard) ? 0 : 1));
+    QCOMPARE(m_dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestReadLoop::waitsOnTheSerialLine()
+{
+    // The waits of the serial line are the program's event yields, of the
+    // same lengths: one settle for a card, 101 data polls for a lost one.
+    QList<int> yields;
+    platform::setYieldObserver([&yields](int ms) { yields.append(ms); });
+    QList<FakeCard> cards = deck(2);
+    cards[1].dataShape.silent = true;
+    m_reader->setDeck(cards);
+
+    runTest();
+    QCOMPARE(yields.count(readercommands::dataSettleMs), 1);
+    QCOMPARE(yields.count(readercommands::dataPollMs), 1);
+    QVERIFY(yields.count(readercommands::replyPollMs) >= 3);
+    QCOMPARE(yields.size(), yields.count(1) + 2);
+
+    yields.clear();
+    runTest();
+    QCOMPARE(yields.count(readercommands::dataSettleMs), 0);
+    QCOMPARE(yields.count(readercommands::dataPollMs), 101);
+}
+
+void TestReadLoop::staleBytesAreNoReply_data()
+{
+    QTest::addColumn<Command>("before");
+    QTest::addColumn<QByteArray>("stale");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("before the cancel") << Command::Cancel << QByteArray("B") << "B";
+    QTest::newRow("before the send-card command") << Command::SendCard << QByteArray("00") << "00";
+    QTest::newRow("before the count") << Command::Count << QByteArray("0") << "0";
+    QTest::newRow("before the data") << Command::Data << QByteArray("\r2\x06") << "<0D>2<06>";
+}
+
+void TestReadLoop::staleBytesAreNoReply()
+{
+    QFETCH(Command, before);
+    QFETCH(QByteArray, stale);
+    QFETCH(QString, logged);
+    mainWindow &w = *m_window;
+    w.logArea()->show();
+    ScriptedReader &reader = scripted();
+    reader.delay = 1;
+    // The stale bytes come in after the previous command's answer was taken,
+    // or before the read when the cancel is the next command.
+    if (before == Command::Cancel) {
+        reader.line.arrive(stale);
+    } else {
+        const Command previous = before == Command::SendCard ? Command::Cancel
+                : before == Command::Count ? Command::SendCard : Command::Count;
+        reader.afterAnswer = [&reader, previous, stale](Command kind) {
+            if (kind == previous)
+                reader.line.arrive(stale, 2);
+        };
+    }
+
+    runTest();
+
+    // The card is read as if they had never come, and the log says what went.
+    QCOMPARE(viewLines(), QStringList{decoded(kCardData)});
+    QCOMPARE(reader.line.writes.last(), QByteArray("\x10" "ED001004\r"));
+    QCOMPARE(w.cardsInRecent, qint64(1));
+    QCOMPARE(m_dialogs->messages(), QStringList());
+    QCOMPARE(logLinesEndingIn(w, QStringLiteral("stale bytes discarded: ") + logged), 1);
+}
+
+void TestReadLoop::lostCountIsNotTheNextStatus()
+{
+    // On the serial line: a count two bytes short loses its card; the two
+    // bytes are still waiting when the next card is asked for, and taken as
+    // its status they would end the run there, the card unread and unnamed.
+    mainWindow &w = *m_window;
+    w.logArea()->show();
+    QList<FakeCard> cards = deck(2);
+    cards[0].count = "00";
+    m_reader->setDeck(cards);
+
+    runMany();
+
+    QCOMPARE(m_reader->cardsFed(), 2);
+    QCOMPARE(w.cardsInRecent, qint64(2));
+    QCOMPARE(viewLines(), QStringList{decoded(kCardData)});
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty\nTime out in 1st reading card (1)")});
+    QCOMPARE(logLinesEndingIn(w, QStringLiteral("stale bytes discarded: 00")), 1);
+}
+
+void TestReadLoop::initialisationEveryRead()
+{
+    mainWindow &w = *m_window;
+    ScriptedReader &reader = scripted(2);
+    w.sensitiveValue()->setText(QStringLiteral("7"));
+    runTest();
+    const QString first = reader.line.trace();
+    reader.line.clearRecord();
+    w.sensitiveValue()->setText(QStringLiteral("12"));
+    w.onlyOneMarkCheckbox()->setChecked(true);
+    runTest();
+
+    QCOMPARE(reader.line.trace(), first);
+    QCOMPARE(reader.line.writes.mid(0, 6),
+             (QList<QByteArray>{"\x18\r", "\x13" "12\r", "\x10" "T\r", "\x02" "2\r", "\x10" "DL12\r", "\x13" "DD01\r"}));
+}
+
+void TestReadLoop::stopDuringTheLastCard()
+{
+    mainWindow &w = *m_window;
+    ScriptedReader &reader = scripted(250);
+    reader.line.onYield = [&](int) {
+        if (reader.fed == readercommands::cardsPerRun && !w.abortReading)
+            w.goButton()->click();
+    };
+
+    runMany();
+
+    QVERIFY(w.abortReading);
+    QCOMPARE(reader.fed, readercommands::cardsPerRun);
+    QCOMPARE(w.cardsInRecent, qint64(readercommands::cardsPerRun));
+    QCOMPARE(viewLines().size(), readercommands::cardsPerRun);
+    QCOMPARE(m_dialogs->messages(), QStringList{kStop});
+}
+
+void TestReadLoop::counterLabelAfterEveryCard()
+{
+    mainWindow &w = *m_window;
+    // Each card of kCardData has one multiple mark in a single-mark column.
+    const auto label = [](int total, int recent, int multiple) {
+        return QStringLiteral("読み込みデータ\u3000保持全数: %1\u3000直近: %2\u3000\u3000複印個数: %3\u3000複印枚数: %4")
+                .arg(total).arg(recent).arg(multiple + 5).arg(multiple + 2);
+    };
+    QVERIFY(w.onlyOneMarkCheckbox()->isChecked());
+    w.multiMarkCount = 5;
+    w.multiMarkCards = 2;
+    w.cardsInTotal = 7;
+    w.cardsInRecent = 4;
+    w.showCardsInLabel();
+    ScriptedReader &reader = scripted(3);
+    QStringList seen;   // the label as each send-card command goes out
+    reader.afterAnswer = [&](Command kind) {
+        if (kind == Command::SendCard)
+            seen << w.cardsInLabel()->text();
+    };
+
+    runMany();
+
+    QCOMPARE(seen, (QStringList{label(7, 4, 0), label(8, 1, 1), label(9, 2, 2), label(10, 3, 3)}));
+    QCOMPARE(w.cardsInLabel()->text(), label(10, 3, 3));
+
+    // A read that meets an empty hopper at once still shows its zero.
+    reader.statuses.clear();
+    runMany();
+    QCOMPARE(w.cardsInLabel()->text(), label(10, 0, 3));
+}
+
+void TestReadLoop::paintingWaitsForTheSettle()
+{
+    // A card's line and counters are painted in the next card's settle, not
+    // in the short polls that follow the card at once.
+    mainWindow &w = *m_window;
+    ScriptedReader &reader = scripted(3);
+    const auto painting = [&w] { return w.DataViewArea()->updatesEnabled() && w.cardsInLabel()->updatesEnabled(); };
+    QList<bool> atSendCard;
+    QList<bool> inDataPolls;
+    QList<bool> inSettles;
+    reader.afterAnswer = [&](Command kind) {
+        if (kind == Command::SendCard)
+            atSendCard << painting();
+    };
+    reader.line.onYield = [&](int ms) {
+        if (ms == readercommands::dataPollMs)
+            inDataPolls << painting();
+        else if (ms == readercommands::dataSettleMs)
+            inSettles << painting();
+    };
+
+    runMany();
+
+    QCOMPARE(atSendCard, (QList<bool>{true, false, false, false}));
+    QCOMPARE(inDataPolls, (QList<bool>{true, false, false}));
+    QCOMPARE(inSettles, QList<bool>(3, true));
+    QVERIFY(painting());
+}
+
+void TestReadLoop::statusFileAfterARead()
+{
+    mainWindow &w = *m_window;
+    w.cardsInTotal = 7;
+    w.cardsInRecent = 4;
+    w.multiMarkCount = 5;
+    w.multiMarkCards = 2;
+    scripted(3);
+
+    runMany();
+
+    // Each card of kCardData has one multiple mark in a single-mark column.
+    QCOMPARE(readFileBytes(w.userStatusFile),
+             QByteArray("User status file for Pelkora.\nversion 1.00\n"
+                        ".3\n.4\n.5\n.6\n.7\n.8\n.9\n.10\n"
+                        "10\n3\n8\n5\n"
+                        "\n\n\n\n\n"));
+}
+
+void TestReadLoop::textsOfFailedOpeningAndInit()
+{
+    mainWindow &w = *m_window;
+    w.logArea()->show();
+    m_reader.reset();
+    platform::SerialPortList::setProvider([] { return QList<platform::SerialPortEntry>{}; });
+    w.DeviceListUpdator.stop();
+    ScriptedReader &reader = scripted(0);
+    reader.silent = {Command::Cancel};
+
+    w.testButton_Action();
+
+    QCOMPARE(logLines(w).mid(0, 5), (QStringList{QStringLiteral("Open Connection: Port not open."), QString(),
+                                                 QStringLiteral("CAN CR: (no reply)"),
+                                                 QStringLiteral("no reply in doInit"),
+                                                 QStringLiteral("send one card: B")}));
+    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty")});
+}
+
+void TestReadLoop::failedFinalWrite_data()
+{
+    QTest::addColumn<bool>("bufferFails");
+    QTest::newRow("buffer file") << true;
+    QTest::newRow("status file") << false;
+}
+
+void TestReadLoop::failedFinalWrite()
+{
+    QFETCH(bool, bufferFails);
+    mainWindow &w = *m_window;
+    const QString blocked = bufferFails ? w.buffFIle : w.userStatusFile;
+    QVERIFY(QDir().mkpath(blocked));   // a folder where the file goes
+    ScriptedReader &reader = scripted(3);
+    reader.silent = {};
+    reader.odd = 2;
+    reader.oddCount = "00";            // card 2 is lost
+
+    runMany();
+
+    const QStringList messages = m_dialogs->messages();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.at(0).contains(blocked), qPrintable(messages.at(0)));
+    QCOMPARE(messages.at(1), QStringLiteral("Card empty\nTime out in 1st reading card (1)"));
+    QCOMPARE(viewLines(), QStringList(2, decoded(kCardData)));
+    QCOMPARE(w.cardsInRecent, qint64(3));
+    QCOMPARE(w.goButton()->text(), idleCaption());
+    QVERIFY(!w.isReading());
+    if (!bufferFails)
+        QCOMPARE(readFileBytes(w.buffFIle), (w.dataViewText() + QLatin1Char('\n')).toUtf8());
 }
 
 int runReadLoopTests(int argc, char **argv)

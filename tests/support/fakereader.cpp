@@ -3,7 +3,6 @@
 #include "platform/serialportlist.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,22 +24,6 @@ void makeRaw(int fd)
     ::tcsetattr(fd, TCSANOW, &settings);
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0) {
-            done += n;
-        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pollfd out{fd, POLLOUT, 0};
-            ::poll(&out, 1, 10);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 FakeReader::FakeReader()
@@ -204,18 +187,45 @@ FakeCard FakeReader::card(const QByteArray &data)
 void FakeReader::run()
 {
     QByteArray chunk(4096, '\0');
+    // Bytes that are due but that the line has not taken yet. They are
+    // written without the lock held and without blocking, so that a program
+    // that stops reading neither stalls the test thread's calls nor keeps
+    // the worker from seeing a stop.
+    QByteArray out;
+    bool hangUpAfterOut = false;
     while (!m_stop) {
         int timeout = idlePollMs;
         int master = -1;
         {
             std::lock_guard lock(m_mutex);
             master = m_master;
-            if (!m_queue.empty()) {
+            while (!hangUpAfterOut && !m_queue.empty() && m_queue.front().due <= Clock::now()) {
+                Outgoing item = std::move(m_queue.front());
+                m_queue.erase(m_queue.begin());
+                if (master < 0)
+                    continue;
+                out += item.bytes;
+                hangUpAfterOut = item.hangUpAfter;
+            }
+            if (!m_queue.empty() && !hangUpAfterOut) {
                 const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_queue.front().due - Clock::now());
                 timeout = int(std::clamp<qint64>(wait.count(), 0, idlePollMs));
             }
         }
-        pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {master, POLLIN, 0}};
+        if (master >= 0 && !out.isEmpty()) {
+            const ssize_t n = ::write(master, out.constData(), size_t(out.size()));
+            if (n > 0)
+                out.remove(0, n);
+        }
+        if (master >= 0 && hangUpAfterOut && out.isEmpty()) {
+            std::lock_guard lock(m_mutex);
+            closeLine();
+            m_queue.clear();
+            hangUpAfterOut = false;
+            continue;
+        }
+        const short events = short(POLLIN | (out.isEmpty() ? 0 : POLLOUT));
+        pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {master, events, 0}};
         ::poll(fds, master >= 0 ? 2 : 1, timeout);
         if (fds[0].revents & POLLIN) {
             char sink[64];
@@ -238,25 +248,6 @@ void FakeReader::run()
             } else if (!(fds[1].revents & POLLIN)) {
                 // Nobody on the other end for a moment; don't spin.
                 ::usleep(1000);
-            }
-        }
-        // Send what is due, in order.
-        for (;;) {
-            Outgoing item;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_queue.empty() || m_queue.front().due > Clock::now())
-                    break;
-                item = m_queue.front();
-                m_queue.erase(m_queue.begin());
-                if (m_master < 0)
-                    continue;
-                if (!item.bytes.isEmpty())
-                    writeAll(m_master, item.bytes);
-                if (item.hangUpAfter) {
-                    closeLine();
-                    m_queue.clear();
-                }
             }
         }
     }
