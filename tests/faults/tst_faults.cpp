@@ -307,10 +307,14 @@ void FaultMatrix::fileFaults()
     else
         read(2);
 
+    // The file's box, with the system's reason; after a read, the read's own
+    // message too, which the failed write does not hide.
     const QStringList messages = m_dialogs->messages();
-    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.size(), readsCards ? 2 : 1);
     QVERIFY2(messages.first().startsWith(namedPath + QStringLiteral(": ")), qPrintable(messages.first()));
-    QVERIFY(messages.first().size() > namedPath.size() + 2);   // and the system's reason
+    QVERIFY(messages.first().size() > namedPath.size() + 2);
+    if (readsCards)
+        QCOMPARE(messages.at(1), kCardEmpty);
     QVERIFY(!w.isReading());
     QVERIFY(!w.myOMR.isOpen());
     QCOMPARE(w.goButton()->text(), idleCaption());
@@ -498,11 +502,12 @@ void FaultMatrix::windowClosedDuringARead()
         verifyBufferHoldsView(4);
     } else {
         // The lines could not be stored: the window stays, with them in view,
-        // and says why.
+        // and says why, and why the read ended.
         QVERIFY(w.isVisible());
         const QStringList messages = m_dialogs->messages();
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.size(), 2);
         QVERIFY2(messages.first().startsWith(w.buffFIle + QStringLiteral(": ")), qPrintable(messages.first()));
+        QCOMPARE(messages.at(1), readercommands::stopMessage());
     }
 }
 
