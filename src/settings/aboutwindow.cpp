@@ -4,7 +4,6 @@
 #include "platform/anchoredplacement.h"
 #include "settings/usersettingsfile.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -53,7 +52,7 @@ QPointer<aboutWindow> &openAboutWindow()
 } // namespace
 
 aboutWindow::aboutWindow(mainWindow *owner)
-    : QDialog(owner),
+    : platform::NoCancelDialog(owner),
       m_owner(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -147,23 +146,7 @@ void aboutWindow::OKButton_Action()
     accept();
 }
 
-void aboutWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 aboutWindow *getAboutWindow()
 {
-    QPointer<aboutWindow> &open = openAboutWindow();
-    if (!open) {
-        open = new aboutWindow(getMainWindow());
-        // Forgotten as soon as it closes, not only once it is deleted, so a
-        // request made in between gets a fresh box.
-        QObject::connect(open, &QDialog::finished, open, [] { openAboutWindow().clear(); });
-    }
-    return open;
+    return platform::oneDialog(openAboutWindow(), [] { return new aboutWindow(getMainWindow()); });
 }

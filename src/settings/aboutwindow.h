@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/nocanceldialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,7 @@ class mainWindow;
 // entry and OK stores them there; once either is held, the fields only show
 // them and OK just closes the box. It never writes a file: that is left to the
 // caller. It deletes itself once closed.
-class aboutWindow : public QDialog
+class aboutWindow : public platform::NoCancelDialog
 {
     Q_OBJECT
 public:
@@ -32,11 +32,6 @@ public:
 
     void OKButton_Action();
     void Event_Open();
-
-protected:
-    // There is no cancel button, so the cancel key does nothing; the title
-    // bar's close button still closes the box without storing anything.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Layout();

@@ -10,7 +10,6 @@
 #include "settings/usersettingsfile.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -117,7 +116,7 @@ QPointer<UserSettingWindow> &openUserSettingWindow()
 } // namespace
 
 UserSettingWindow::UserSettingWindow(mainWindow *owner)
-    : QDialog(owner),
+    : platform::NoCancelDialog(owner),
       m_owner(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -336,25 +335,9 @@ void UserSettingWindow::OKButton_Action()
         accept();
 }
 
-void UserSettingWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 UserSettingWindow *getUserSettingWindow()
 {
-    QPointer<UserSettingWindow> &open = openUserSettingWindow();
-    if (!open) {
-        open = new UserSettingWindow(getMainWindow());
-        // Forgotten as soon as it closes, not only once it is deleted, so a
-        // request made in between gets a fresh window.
-        QObject::connect(open, &QDialog::finished, open, [] { openUserSettingWindow().clear(); });
-    }
-    return open;
+    return platform::oneDialog(openUserSettingWindow(), [] { return new UserSettingWindow(getMainWindow()); });
 }
 
 // ---- the main window's ways into the preferences ----

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/nocanceldialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,7 +21,7 @@ class UpDownArrows;
 //
 // labelSense, sensitiveValue and senseArrows share their names with the main
 // window's threshold controls; they are this window's own copies.
-class UserSettingWindow : public QDialog
+class UserSettingWindow : public platform::NoCancelDialog
 {
     Q_OBJECT
 public:
@@ -61,11 +61,6 @@ public:
     void Event_Open();
     // Shows or hides the reader command value's caption, value and arrows.
     void EAComDefValueControls(bool visible);
-
-protected:
-    // There is no cancel button, so the cancel key does nothing; the title
-    // bar's close button still closes the window without storing anything.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Layout();
