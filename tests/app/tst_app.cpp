@@ -1,6 +1,6 @@
 // The application object, its data folders and the program's start-up.
 #include "app/app.h"
-#include "firstrunanswer.h"
+#include "support/firstrunanswer.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/ioerror.h"
 #include "platform/knownfolders.h"

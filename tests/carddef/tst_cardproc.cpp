@@ -3,7 +3,7 @@
 #include "carddef/cardproc.h"
 #include "fakecardprochost.h"
 #include "platform/ioerror.h"
-#include "recordfields.h"
+#include "support/recordfields.h"
 #include "support/filebytes.h"
 #include "support/tempfolders.h"
 

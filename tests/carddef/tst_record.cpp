@@ -3,7 +3,7 @@
 #include "carddef/carddefinition.h"
 #include "carddef/cardproc.h"
 #include "fakecardprochost.h"
-#include "recordfields.h"
+#include "support/recordfields.h"
 
 #include <QTest>
 

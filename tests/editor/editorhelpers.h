@@ -4,7 +4,7 @@
 // the definitions file as it must be written, and the window's list and
 // buttons read back.
 #include "carddef/cardproc.h"
-#include "carddef/recordfields.h"
+#include "support/recordfields.h"
 #include "editor/carddefsettingwindow.h"
 #include "mainwindow/mainwindow.h"
 

@@ -2,7 +2,7 @@
 #include "editortests.h"
 
 #include "carddef/carddefinition.h"
-#include "carddef/recordfields.h"
+#include "support/recordfields.h"
 #include "editor/definitionrules.h"
 
 #include <QTest>

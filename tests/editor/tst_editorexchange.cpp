@@ -5,7 +5,7 @@
 #include "editorhelpers.h"
 
 #include "app/app.h"
-#include "carddef/exportlines.h"
+#include "support/exportlines.h"
 #include "support/filebytes.h"
 
 #include <QComboBox>

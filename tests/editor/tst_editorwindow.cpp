@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "carddef/cardproc.h"
-#include "carddef/recordfields.h"
+#include "support/recordfields.h"
 #include "editor/carddefsettingwindow.h"
 #include "editor/framedpanel.h"
 #include "mainwindow/mainwindow.h"

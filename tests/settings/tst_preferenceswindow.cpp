@@ -4,7 +4,7 @@
 #include "settingstests.h"
 
 #include "app/app.h"
-#include "app/firstrunanswer.h"
+#include "support/firstrunanswer.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/outputformat.h"
 #include "platform/clickablelabel.h"
