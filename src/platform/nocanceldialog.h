@@ -19,14 +19,14 @@ protected:
 
 // The one dialog of a kind: the one that is open, or a new one from `make`
 // when none is. It is forgotten as soon as it closes, not only once it is
-// deleted, so a request made in between gets a fresh dialog. `open` must
-// outlive every dialog it holds (a function-local static does).
+// deleted, so a request made in between gets a fresh dialog.
 template <class Dialog, class Make>
-Dialog *oneDialog(QPointer<Dialog> &open, Make make)
+Dialog *oneDialog(Make make)
 {
+    static QPointer<Dialog> open;
     if (!open) {
         open = make();
-        QObject::connect(open, &QDialog::finished, open, [&open] { open.clear(); });
+        QObject::connect(open, &QDialog::finished, open, [] { open.clear(); });
     }
     return open;
 }

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <limits>
@@ -41,12 +40,6 @@ QLineEdit *makeTextField(QWidget *parent, const char *name)
     // A name or an organisation may be as long as the user likes.
     field->setMaxLength(std::numeric_limits<int>::max());
     return field;
-}
-
-QPointer<aboutWindow> &openAboutWindow()
-{
-    static QPointer<aboutWindow> window;
-    return window;
 }
 
 } // namespace
@@ -148,5 +141,5 @@ void aboutWindow::OKButton_Action()
 
 aboutWindow *getAboutWindow()
 {
-    return platform::oneDialog(openAboutWindow(), [] { return new aboutWindow(getMainWindow()); });
+    return platform::oneDialog<aboutWindow>([] { return new aboutWindow(getMainWindow()); });
 }

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPointer>
 #include <QPushButton>
 
 #include <limits>
@@ -105,12 +104,6 @@ template <typename Handler>
 auto guarded(UserSettingWindow *window, Handler handler)
 {
     return [window, handler] { platform::runGuarded([window, handler] { (window->*handler)(); }); };
-}
-
-QPointer<UserSettingWindow> &openUserSettingWindow()
-{
-    static QPointer<UserSettingWindow> window;
-    return window;
 }
 
 } // namespace
@@ -337,7 +330,7 @@ void UserSettingWindow::OKButton_Action()
 
 UserSettingWindow *getUserSettingWindow()
 {
-    return platform::oneDialog(openUserSettingWindow(), [] { return new UserSettingWindow(getMainWindow()); });
+    return platform::oneDialog<UserSettingWindow>([] { return new UserSettingWindow(getMainWindow()); });
 }
 
 // ---- the main window's ways into the preferences ----

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/ioerror.h"
 #include "platform/leadingnumber.h"
+#include "platform/nocanceldialog.h"
 #include "platform/saturatingcounter.h"
 #include "platform/knownfolders.h"
 #include "platform/textfile.h"
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,7 @@ private slots:
     void clickableLabelReportsAndPassesPress();
     void clickableLabelClosedByItsHandler();
 
+    void oneDialogIsForgottenOnceClosed();
     void tempFoldersOverrideAndRestore();
 
     void qtConfirmAnswersByButton_data();
@@ -668,6 +671,32 @@ void TestPlatform::clickableLabelClosedByItsHandler()
     QPointer<ClickableLabel> watch(label);
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(watch.isNull());
+}
+
+void TestPlatform::oneDialogIsForgottenOnceClosed()
+{
+    struct Box : NoCancelDialog {};
+    int made = 0;
+    const auto make = [&made] {
+        ++made;
+        auto *box = new Box;
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        return box;
+    };
+
+    Box *first = oneDialog<Box>(make);
+    QCOMPARE(oneDialog<Box>(make), first);
+    QCOMPARE(made, 1);
+
+    // Closed but not yet deleted: a request now must not get the closing box.
+    QPointer<Box> closing(first);
+    first->accept();
+    QVERIFY(!closing.isNull());
+    Box *second = oneDialog<Box>(make);
+    QVERIFY(second != first);
+    QCOMPARE(made, 2);
+    delete second;
+    QTRY_VERIFY(closing.isNull());
 }
 
 void TestPlatform::tempFoldersOverrideAndRestore()
