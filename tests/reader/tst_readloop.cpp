@@ -557,7 +557,10 @@ void TestReadLoop::inputWaitingAtOpenIsDiscarded()
     // answer to the cancel command, whose own (slow) answer would then pass
     // for the first card's status and shift every reply after it.
     m_reader->send("B");
-    QTest::qWait(50);
+    // At the port before the read opens it: a byte still on its way when
+    // the port opens is no longer input waiting at the open, and comes in
+    // as an answer to whatever was asked last.
+    QTRY_COMPARE(m_reader->waitingAtPort(), 1);
     FakeReplyShape slow;
     slow.delayMs = 30;
     m_reader->setCancelReply("0", slow);

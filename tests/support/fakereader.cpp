@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -101,6 +102,15 @@ void FakeReader::send(const QByteArray &bytes)
         enqueue({Clock::now(), bytes, false});
     }
     wake();
+}
+
+int FakeReader::waitingAtPort() const
+{
+    std::lock_guard lock(m_mutex);
+    int waiting = 0;
+    if (m_slaveKeep < 0 || ::ioctl(m_slaveKeep, FIONREAD, &waiting) != 0)
+        return 0;
+    return waiting;
 }
 
 void FakeReader::hangUp()

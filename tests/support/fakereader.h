@@ -62,6 +62,10 @@ public:
     void setStatusAfterDeck(const QByteArray &status);
     // Bytes sent at once, unasked.
     void send(const QByteArray &bytes);
+    // Bytes that have reached the program's end of the line and wait there
+    // unread. Sending only queues them for the worker, which a loaded machine
+    // may not run for a while.
+    int waitingAtPort() const;
     // The line goes dead: the master end is closed.
     void hangUp();
 
