@@ -10,6 +10,7 @@ namespace readerreplies {
 
 namespace {
 constexpr char CR = 0x0D;
+constexpr char LF = 0x0A;
 }
 
 bool shortReplyReady(qint64 bytesWaiting, int minBytes)
@@ -43,25 +44,28 @@ QString visibleBytes(const QByteArray &bytes)
 }
 
 CardDataReply::CardDataReply(qint64 fields)
-    : m_crsBeforeLast(fields > 1 ? fields - 1 : 0)
+    : m_crsBeforeLast(fields > 1 ? fields - 1 : 0), m_allButLastEnded(m_crsBeforeLast == 0)
 {
-    if (m_crsBeforeLast == 0)
-        m_lastStart = 0;
 }
 
 void CardDataReply::append(const QByteArray &bytes)
 {
-    const qsizetype base = m_bytes.size();
     m_bytes += bytes;
-    for (qsizetype i = 0; m_lastStart < 0 && i < bytes.size(); ++i) {
-        if (bytes.at(i) == CR && ++m_crsSeen == m_crsBeforeLast)
-            m_lastStart = base + i + 1;
+    for (qsizetype i = 0; !m_lastBegun && i < bytes.size(); ++i) {
+        const char byte = bytes.at(i);
+        if (!m_allButLastEnded)
+            m_allButLastEnded = byte == CR && ++m_crsSeen == m_crsBeforeLast;
+        else
+            m_lastBegun = byte != LF;
     }
 }
 
 QByteArray CardDataReply::text() const
 {
-    return m_bytes.endsWith(CR) ? m_bytes : m_bytes + CR;
+    qsizetype end = m_bytes.size();
+    while (end > 0 && m_bytes.at(end - 1) == LF)
+        --end;
+    return end > 0 && m_bytes.at(end - 1) == CR ? m_bytes : m_bytes + CR;
 }
 
 std::optional<QByteArray> waitForReply(ReaderLine &line, int minBytes, int cycles)

@@ -28,24 +28,28 @@ QString visibleBytes(const QByteArray &bytes);
 
 // One card's data lines as they come in, in pieces split anywhere. A card of
 // `fields` fields has all but its last field when it holds fields - 1 CRs;
-// its last field has begun once a byte follows that CR. With one field or
-// fewer, the first byte begins it.
+// its last field has begun once a byte other than LF follows that CR. With
+// one field or fewer, the first such byte begins it. An LF is the second half
+// of a CR LF line end, never the start of a field: a reader that ends its
+// lines in CR LF and pauses before its last line has not begun that line.
 class CardDataReply
 {
 public:
     explicit CardDataReply(qint64 fields);
 
     void append(const QByteArray &bytes);
-    bool allButLastEnded() const { return m_lastStart >= 0; }
-    bool lastBegun() const { return m_lastStart >= 0 && m_bytes.size() > m_lastStart; }
+    bool allButLastEnded() const { return m_allButLastEnded; }
+    bool lastBegun() const { return m_lastBegun; }
     bool isEmpty() const { return m_bytes.isEmpty(); }
-    // The collected text, ended by a CR if the last field has none.
+    // The collected text, ended by a CR if its last field has none. A CR
+    // followed by LFs ends it already: one more CR would add an empty field.
     QByteArray text() const;
 
 private:
     qint64 m_crsBeforeLast;   // CRs that end the fields before the last
     qint64 m_crsSeen = 0;
-    qsizetype m_lastStart = -1;   // where the last field begins, once known
+    bool m_allButLastEnded = false;
+    bool m_lastBegun = false;
     QByteArray m_bytes;
 };
 

@@ -13,6 +13,7 @@ namespace {
 using Arrivals = QList<std::pair<QByteArray, int>>;
 
 const QByteArray kData = "1@\r \r2931\r0@5@\r";   // four fields
+const QByteArray kDataCrLf = "1@\r\n \r\n2931\r\n0@5@\r\n";   // the same, lines ended in CR LF
 
 void arriveAll(ScriptedLine &line, const Arrivals &arrivals)
 {
@@ -32,7 +33,9 @@ private slots:
     void collectCardData();
     void allButLastEnded_data();
     void allButLastEnded();
+    void cardDataSplitAnywhere_data();
     void cardDataSplitAnywhere();
+    void noFields();
     void bytesAsText();
 };
 
@@ -102,6 +105,21 @@ void TestReaderReplies::collectCardData_data()
     QTest::newRow("one field: the first byte") << qint64(1) << Arrivals{{"7", 2}} << QByteArray("7\r") << "2*10 1*100" << 99;
     QTest::newRow("no digits in the count") << qint64(0) << Arrivals{{"x", 1}} << QByteArray("x\r") << "1*10 1*100" << 100;
     QTest::newRow("more lines than fields") << qint64(2) << Arrivals{{kData, 1}} << kData << "1*10 1*100" << 100;
+    // An LF begins no field: a CR LF reader that pauses before its last line
+    // is waited for, and its final CR LF gets no CR after it.
+    const QByteArray allButLastCrLf = "1@\r\n \r\n2931\r\n";
+    QTest::newRow("CR LF, whole") << qint64(4) << Arrivals{{kDataCrLf, 1}} << kDataCrLf << "1*10 1*100" << 100;
+    QTest::newRow("CR LF, last line after the settle")
+            << qint64(4) << Arrivals{{allButLastCrLf, 1}, {"0@5@\r\n", 6}} << kDataCrLf << "1*10 1*100 4*10 1*100" << 96;
+    QTest::newRow("CR LF, LF of the last line late")
+            << qint64(4) << Arrivals{{"1@\r\n \r\n2931\r", 1}, {"\n", 2}, {"0@5@\r\n", 6}} << kDataCrLf
+            << "1*10 1*100 4*10 1*100" << 96;
+    QTest::newRow("CR LF, last line never")
+            << qint64(4) << Arrivals{{allButLastCrLf, 1}} << QByteArray() << "1*10 1*100 100*10" << -1;
+    QTest::newRow("CR LF, last line unended")
+            << qint64(4) << Arrivals{{allButLastCrLf + "0@5@", 1}} << allButLastCrLf + "0@5@\r" << "1*10 1*100" << 100;
+    QTest::newRow("one field: an LF is no start") << qint64(1) << Arrivals{{"\n", 1}, {"7\r\n", 3}}
+            << QByteArray("\n7\r\n") << "1*10 1*100 1*10 1*100" << 99;
 }
 
 void TestReaderReplies::collectCardData()
@@ -146,28 +164,50 @@ void TestReaderReplies::allButLastEnded()
     QCOMPARE(reply.allButLastEnded(), ended);
 }
 
+void TestReaderReplies::cardDataSplitAnywhere_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qsizetype>("allButLastEnd");   // just after the CR that ends field 3
+    QTest::addColumn<qsizetype>("lastStart");       // the first byte of field 4
+    QTest::newRow("CR") << kData << kData << kData.indexOf("0@") << kData.indexOf("0@");
+    QTest::newRow("CR LF") << kDataCrLf << kDataCrLf << kDataCrLf.indexOf("0@") - 1 << kDataCrLf.indexOf("0@");
+    const QByteArray unended = kDataCrLf.chopped(2);
+    QTest::newRow("CR LF, last line unended") << unended << unended + '\r' << unended.indexOf("0@") - 1
+                                              << unended.indexOf("0@");
+}
+
 void TestReaderReplies::cardDataSplitAnywhere()
 {
     // However the pieces fall, the reply knows when all but the last field
     // have ended and when the last one has begun.
-    const qsizetype lastStart = kData.indexOf("0@");
-    for (qsizetype cut = 0; cut <= kData.size(); ++cut) {
-        for (qsizetype second = cut; second <= kData.size(); ++second) {
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, text);
+    QFETCH(qsizetype, allButLastEnd);
+    QFETCH(qsizetype, lastStart);
+    for (qsizetype cut = 0; cut <= data.size(); ++cut) {
+        for (qsizetype second = cut; second <= data.size(); ++second) {
             CardDataReply reply(4);
-            reply.append(kData.left(cut));
-            reply.append(kData.mid(cut, second - cut));
-            QCOMPARE(reply.allButLastEnded(), second >= lastStart);
+            reply.append(data.left(cut));
+            reply.append(data.mid(cut, second - cut));
+            QCOMPARE(reply.allButLastEnded(), second >= allButLastEnd);
             QCOMPARE(reply.lastBegun(), second > lastStart);
-            reply.append(kData.mid(second));
-            QCOMPARE(reply.text(), kData);
+            reply.append(data.mid(second));
+            QCOMPARE(reply.text(), text);
         }
     }
+}
+
+void TestReaderReplies::noFields()
+{
     CardDataReply none(-5);
     QVERIFY(none.allButLastEnded());
     QVERIFY(!none.lastBegun());
+    none.append("\n");
+    QVERIFY(!none.lastBegun());
     none.append("\r");
     QVERIFY(none.lastBegun());
-    QCOMPARE(none.text(), QByteArray("\r"));
+    QCOMPARE(none.text(), QByteArray("\n\r"));
 }
 
 void TestReaderReplies::bytesAsText()

@@ -49,20 +49,23 @@ QList<FakeCard> deck(int cards)
 
 // A reader over a scripted line: the cancel is answered with "0", each
 // send-card command with the next of `statuses` (then "B"), the count with
-// "004" and the data command with kCardData, each after `delay` yields. A
-// command kind in `silent` gets no answer; `count` and `data` replace the
-// answers of the card whose number (from 1) is `odd`, with the data's last
-// field after `lastFieldDelay` yields.
+// the number of lines of `data` in three digits and the data command with
+// `data`, each after `delay` yields. A command kind in `silent` gets no
+// answer; `oddCount` and `lastFieldDelay` change the answers of the card
+// whose number (from 1) is `odd`: its count, and its data from `oddSplit`
+// on (-1: the start of the last line) after `lastFieldDelay` yields.
 struct ScriptedReader
 {
     ScriptedLine line;
     QList<QByteArray> statuses;
+    QByteArray data = kCardData;
     int delay = 0;
     QList<Command> silent;
     int fed = 0;
     int odd = 0;
     QByteArray oddCount;
     int lastFieldDelay = -1;
+    qsizetype oddSplit = -1;
     std::function<void(Command)> afterAnswer;
 
     explicit ScriptedReader(int cards = 1) : statuses(cards, "0")
@@ -84,15 +87,18 @@ struct ScriptedReader
             ++fed;
             break;
         case Command::Count:
-            line.arrive(fed == odd && !oddCount.isEmpty() ? oddCount : QByteArray("004"), delay);
+            line.arrive(fed == odd && !oddCount.isEmpty()
+                                ? oddCount
+                                : QByteArray::number(data.count('\r')).rightJustified(3, '0'),
+                        delay);
             break;
         case Command::Data:
             if (fed == odd && lastFieldDelay >= 0) {
-                const qsizetype last = kCardData.lastIndexOf('\r', kCardData.size() - 2) + 1;
-                line.arrive(kCardData.left(last), delay);
-                line.arrive(kCardData.mid(last), lastFieldDelay);
+                const qsizetype split = oddSplit >= 0 ? oddSplit : lastLineStart();
+                line.arrive(data.left(split), delay);
+                line.arrive(data.mid(split), lastFieldDelay);
             } else {
-                line.arrive(kCardData, delay);
+                line.arrive(data, delay);
             }
             break;
         default:
@@ -100,6 +106,14 @@ struct ScriptedReader
         }
         if (afterAnswer)
             afterAnswer(kind);
+    }
+
+    // After the CR (and LF) that ends the next-to-last line.
+    qsizetype lastLineStart() const
+    {
+        const qsizetype lastEnd = data.endsWith("\r\n") ? data.size() - 2 : data.size() - 1;
+        qsizetype start = data.lastIndexOf('\r', lastEnd - 1) + 1;
+        return data.mid(start, 1) == "\n" ? start + 1 : start;
     }
 };
 
@@ -140,6 +154,8 @@ private slots:
     void splitReplies_data();
     void splitReplies();
     void lateBytesBeginTheNextReply();
+    void crLfCardsReadAsCrCards_data();
+    void crLfCardsReadAsCrCards();
     void inputWaitingAtOpenIsDiscarded();
     void hangUpMidRun();
     void noSecondReadDuringARun();
@@ -531,6 +547,55 @@ void TestReadLoop::splitReplies()
 
     QCOMPARE(viewLines(), QStringList(2, decoded(kCardData)));
     QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty")});
+}
+
+void TestReadLoop::crLfCardsReadAsCrCards_data()
+{
+    QTest::addColumn<int>("lateYields");   // -1: no pause
+    QTest::addColumn<bool>("lfComesLate");
+    QTest::newRow("at once") << -1 << false;
+    // 10 ms, the settle, then 19 polls of 10 ms: 300 ms.
+    QTest::newRow("last line 300 ms late") << 21 << false;
+    QTest::newRow("last line and the LF before it 300 ms late") << 21 << true;
+}
+
+void TestReadLoop::crLfCardsReadAsCrCards()
+{
+    // Ten columns under the first built-in definition, whose plan is longer:
+    // a column too many or too few shows in the line.
+    QFETCH(int, lateYields);
+    QFETCH(bool, lfComesLate);
+    mainWindow &w = *m_window;
+    w.PelkoraSpaceToUnderbarFlg = true;
+    const QStringList columns{" ", "0@", "9@", " ", "9@2@", "6@", " ", "9@", " ", "6@"};
+    QByteArray crLf;
+    for (const QString &column : columns)
+        crLf += column.toLatin1() + "\r\n";
+    const QByteArray cr = FakeReader::cardData(columns);
+    const QString crLine = decoded(cr);
+    QCOMPARE(crLine, QStringLiteral("0.9_.#296_._.6"));
+
+    const auto read = [&](const QByteArray &data, qsizetype split) {
+        ScriptedReader &reader = scripted(2);
+        reader.data = data;
+        reader.odd = 1;
+        reader.lastFieldDelay = lateYields;
+        reader.oddSplit = split;
+        w.setDataViewText(QString());
+        runMany();
+        return reader.line.trace();
+    };
+    const QString crTrace = read(cr, -1);
+    QCOMPARE(viewLines(), QStringList(2, crLine));
+    ScriptedReader probe;
+    probe.data = crLf;
+    const QString crLfTrace = read(crLf, lfComesLate ? probe.lastLineStart() - 1 : -1);
+
+    // The same waits, the same lines, and nothing left over.
+    QCOMPARE(crLfTrace, crTrace);
+    QCOMPARE(viewLines(), QStringList(2, crLine));
+    QCOMPARE(w.cardsInRecent, qint64(2));
+    QCOMPARE(m_dialogs->messages(), QStringList(2, QStringLiteral("Card empty")));
 }
 
 void TestReadLoop::lateBytesBeginTheNextReply()
