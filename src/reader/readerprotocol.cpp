@@ -187,6 +187,9 @@ void mainWindow::doReadCard()
     logView(QStringLiteral("count Timing marks: "));
     if (!getReply(countReplyMinBytes, countReplyCycles)) {
         ++m_lostCards;
+        // No line and no settle: what the cards before added would wait
+        // for a later card's settle, or stay unpainted under the read's box.
+        holdReadDisplay(false);
         return;
     }
     const QString countText = myReply;
@@ -198,7 +201,6 @@ void mainWindow::doReadCard()
     writeCommand(edCommand(countText.toLatin1()));
 
     const QString data = getReadAllColumns(readerreplies::fieldCount(countText), dataTimeoutMs);
-    holdReadDisplay(true);
     if (data.isEmpty()) {
         gError = dataTimeoutText();
         logView(gError);
@@ -206,6 +208,9 @@ void mainWindow::doReadCard()
     } else {
         myCardProc.buffStr.setText(data);
     }
+    // A card's line and counters wait for the next card's settle; a card
+    // without a line leaves nothing waiting, as it may have no settle itself.
+    holdReadDisplay(gError.isEmpty());
     if (gError.isEmpty())
         appendReadDataLine(myCardProc.getCertainString());
 }

@@ -76,6 +76,9 @@ void mainWindow::goReadCards(int count)
                 break;
         }
 
+        // The last card's line and counters have no next settle to wait for,
+        // and the boxes below must stand over the whole read.
+        holdReadDisplay(false);
         closeReaderPort();
         // The view to the buffer file, and with it the counters to the
         // status file. A failed write has its own box and does not take the
@@ -106,7 +109,8 @@ void mainWindow::holdReadDisplay(bool hold)
     // card's data, 100 ms that pass anyway, rather than in the short polls
     // that come first, where every millisecond adds to the card. In a
     // visible window that painting took 1 to 3 ms a card, more when the
-    // window system was slow to take the picture.
+    // window system was slow to take the picture. Where no such settle
+    // follows (a lost card, the read's end, a box) the hold is let go at once.
     DataViewArea()->setUpdatesEnabled(!hold);
     cardsInLabel()->setUpdatesEnabled(!hold);
 }
@@ -208,6 +212,8 @@ void mainWindow::myOMR_Error(QSerialPort::SerialPortError error)
         m_serialErrorShown = true;
         m_serialErrorBoxOpen = true;
         const auto shown = qScopeGuard([this] { m_serialErrorBoxOpen = false; });
+        // The box stands over the cards read so far, all of them shown.
+        holdReadDisplay(false);
         platform::beep();
         platform::showMessage(this, serialErrorMessage());
     });

@@ -117,6 +117,29 @@ struct ScriptedReader
     }
 };
 
+// What the window shows of the read at a moment: whether the view and the
+// counter label paint, the view's lines as the widget holds them, the label.
+struct ShownRead
+{
+    bool painting = false;
+    QStringList lines;
+    QString label;
+};
+
+ShownRead shownRead(mainWindow &w)
+{
+    return {w.DataViewArea()->updatesEnabled() && w.cardsInLabel()->updatesEnabled(),
+            w.DataViewArea()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            w.cardsInLabel()->text()};
+}
+
+// The counter label with the only-one-mark part, as the window starts.
+QString counterLabel(qint64 total, qint64 recent, qint64 multiMarks, qint64 multiMarkCards)
+{
+    return QStringLiteral("読み込みデータ\u3000保持全数: %1\u3000直近: %2\u3000\u3000複印個数: %3\u3000複印枚数: %4")
+            .arg(total).arg(recent).arg(multiMarks).arg(multiMarkCards);
+}
+
 QStringList logLines(mainWindow &w)
 {
     return w.logArea()->toPlainText().split(QLatin1Char('\n'));
@@ -178,6 +201,10 @@ private slots:
     void stopDuringTheLastCard();
     void counterLabelAfterEveryCard();
     void paintingWaitsForTheSettle();
+    void boxesShowTheWholeRead_data();
+    void boxesShowTheWholeRead();
+    void lostCardLeavesNothingHeld_data();
+    void lostCardLeavesNothingHeld();
     void statusFileAfterARead();
     void textsOfFailedOpeningAndInit();
     void failedFinalWrite_data();
@@ -650,6 +677,8 @@ void TestReadLoop::hangUpMidRun()
         if (e == QSerialPort::ReadError || e == QSerialPort::ResourceError || e == QSerialPort::WriteError)
             ++errors;
     });
+    QList<ShownRead> atBoxes;
+    m_dialogs->setOnRequest([&](const ScriptedDialogs::Request &) { atBoxes << shownRead(w); });
 
     runMany();
 
@@ -661,6 +690,13 @@ void TestReadLoop::hangUpMidRun()
     QCOMPARE(m_beeps->count(), 1);
     QCOMPARE(w.cardsInRecent, qint64(5));
     QCOMPARE(viewLines().size(), 4);
+    // The line's box comes in the middle of card 5, before its settle: the
+    // four cards before it are painted all the same.
+    QCOMPARE(atBoxes.size(), 2);
+    for (const ShownRead &shown : std::as_const(atBoxes)) {
+        QVERIFY(shown.painting);
+        QCOMPARE(shown.lines.size(), 4);
+    }
     QVERIFY(!w.myOMR.isOpen());
     QVERIFY(!w.isReading());
     QCOMPARE(w.goButton()->text(), idleCaption());
@@ -1107,6 +1143,93 @@ void TestReadLoop::paintingWaitsForTheSettle()
     QCOMPARE(inDataPolls, (QList<bool>{true, false, false}));
     QCOMPARE(inSettles, QList<bool>(3, true));
     QVERIFY(painting());
+}
+
+void TestReadLoop::boxesShowTheWholeRead_data()
+{
+    QTest::addColumn<bool>("bufferFails");
+    QTest::addColumn<bool>("lastCardLost");
+    QTest::newRow("card empty after six cards") << false << false;
+    QTest::newRow("failed write of the buffer file") << true << false;
+    QTest::newRow("last card's data lost") << false << true;
+}
+
+void TestReadLoop::boxesShowTheWholeRead()
+{
+    // Every box of a read stands over all its cards: painted, in the view
+    // and in the counter label.
+    QFETCH(bool, bufferFails);
+    QFETCH(bool, lastCardLost);
+    mainWindow &w = *m_window;
+    QVERIFY(w.onlyOneMarkCheckbox()->isChecked());
+    w.cardsInTotal = 7;
+    w.cardsInRecent = 4;
+    w.multiMarkCount = 5;
+    w.multiMarkCards = 2;
+    if (bufferFails)
+        QVERIFY(QDir().mkpath(w.buffFIle));   // a folder where the file goes
+    ScriptedReader &reader = scripted(6);
+    if (lastCardLost) {
+        reader.odd = 6;
+        reader.lastFieldDelay = 100000;
+    }
+    QList<ShownRead> atBoxes;
+    m_dialogs->setOnRequest([&](const ScriptedDialogs::Request &) { atBoxes << shownRead(w); });
+
+    runMany();
+
+    const int lines = lastCardLost ? 5 : 6;
+    QCOMPARE(m_dialogs->messages().size(), bufferFails ? 2 : 1);
+    QCOMPARE(m_dialogs->messages().last(), lastCardLost ? QStringLiteral("Card empty\nTime out in 1st reading card (1)")
+                                                        : QStringLiteral("Card empty"));
+    QCOMPARE(atBoxes.size(), m_dialogs->messages().size());
+    for (const ShownRead &shown : std::as_const(atBoxes)) {
+        QVERIFY(shown.painting);
+        QCOMPARE(shown.lines, QStringList(lines, decoded(kCardData)));
+        // Each card of kCardData has one multiple mark in a single-mark column.
+        QCOMPARE(shown.label, counterLabel(13, 6, 5 + lines, 2 + lines));
+    }
+}
+
+void TestReadLoop::lostCardLeavesNothingHeld_data()
+{
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<qsizetype>("lateFrom");   // the data from here on never comes
+    QTest::newRow("count two bytes short") << QByteArray("00") << qsizetype(-1);
+    QTest::newRow("no data at all") << QByteArray() << qsizetype(0);
+    QTest::newRow("last line never") << QByteArray() << qsizetype(-1);
+}
+
+void TestReadLoop::lostCardLeavesNothingHeld()
+{
+    // A lost card has no line to hold and may have no settle: the card
+    // before it is shown once it is lost, not at a later card's settle.
+    QFETCH(QByteArray, count);
+    QFETCH(qsizetype, lateFrom);
+    mainWindow &w = *m_window;
+    w.cardsInTotal = 7;
+    w.multiMarkCount = 5;
+    w.multiMarkCards = 2;
+    ScriptedReader &reader = scripted(3);
+    reader.odd = 2;
+    reader.oddCount = count;
+    if (count.isEmpty()) {
+        reader.lastFieldDelay = 100000;
+        reader.oddSplit = lateFrom;
+    }
+    QList<ShownRead> atThirdCard;
+    reader.afterAnswer = [&](Command kind) {
+        if (kind == Command::SendCard && reader.fed == 3)
+            atThirdCard << shownRead(w);
+    };
+
+    runMany();
+
+    QCOMPARE(atThirdCard.size(), 1);
+    QVERIFY(atThirdCard[0].painting);
+    QCOMPARE(atThirdCard[0].lines, QStringList{decoded(kCardData)});
+    QCOMPARE(atThirdCard[0].label, counterLabel(9, 2, 6, 3));
+    QCOMPARE(viewLines(), QStringList(2, decoded(kCardData)));
 }
 
 void TestReadLoop::statusFileAfterARead()
