@@ -189,6 +189,8 @@ private slots:
     void portNotOpen();
     void portListFollowsPorts();
     void opensThePortNowAtTheRow();
+    void noPortScanDuringARead_data();
+    void noPortScanDuringARead();
     void statusMessageOfWindow();
 
     void waitsOfATestRead_data();
@@ -901,6 +903,70 @@ void TestReadLoop::opensThePortNowAtTheRow()
     QCOMPARE(m_dialogs->messages(), QStringList());
     QCOMPARE(w.cardsInRecent, qint64(1));
     QCOMPARE(viewLines(), QStringList{decoded(kCardData)});
+}
+
+void TestReadLoop::noPortScanDuringARead_data()
+{
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("port added") << true << QStringList{"fakeReader", "ttyS0", "ttyUSB0"} << 2;
+    QTest::newRow("port removed") << false << QStringList{"fakeReader"} << 0;
+}
+
+void TestReadLoop::noPortScanDuringARead()
+{
+    // A tick during a read leaves the system's ports alone, and with them
+    // the pop-up; the first tick after the read brings it up to date.
+    QFETCH(bool, added);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(int, selectedAfter);
+    mainWindow &w = *m_window;
+    w.DeviceListUpdator.stop();
+    QList<platform::SerialPortEntry> ports{{"fakeReader", m_reader->portPath()}, {"ttyS0", "/dev/pelkora-no-such-port"}};
+    int scans = 0;
+    platform::SerialPortList::setProvider([&ports, &scans] {
+        ++scans;
+        return ports;
+    });
+    QComboBox *popup = w.DevicesPopupMenu();
+    const auto rows = [popup] {
+        QStringList texts;
+        for (int i = 0; i < popup->count(); ++i)
+            texts << popup->itemText(i);
+        return texts;
+    };
+    w.DeviceListUpdator_Action();
+    popup->setCurrentIndex(0);
+    const QStringList rowsBefore{"fakeReader", "ttyS0"};
+    QCOMPARE(rows(), rowsBefore);
+    ScriptedReader &reader = scripted(3);
+    int scansInTick = -1;
+    QStringList rowsInRead;
+    reader.afterAnswer = [&](Command kind) {
+        if (kind != Command::SendCard || reader.fed != 2)
+            return;
+        if (added)
+            ports.append(platform::SerialPortEntry{"ttyUSB0", "/dev/pelkora-no-such-port-either"});
+        else
+            ports.removeLast();
+        const int scansBefore = scans;
+        w.DeviceListUpdator_Action();
+        scansInTick = scans - scansBefore;
+        rowsInRead = rows();
+    };
+
+    runMany();
+
+    QCOMPARE(scansInTick, 0);
+    QCOMPARE(rowsInRead, rowsBefore);
+    QCOMPARE(rows(), rowsBefore);
+    QCOMPARE(popup->currentIndex(), 0);
+    QCOMPARE(w.cardsInRecent, qint64(3));
+
+    w.DeviceListUpdator_Action();
+    QCOMPARE(rows(), rowsAfter);
+    QCOMPARE(popup->currentIndex(), selectedAfter);
 }
 
 void TestReadLoop::statusMessageOfWindow()
