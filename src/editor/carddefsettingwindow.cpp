@@ -54,6 +54,16 @@ void setDarkText(QWidget *widget, QPalette::ColorRole role)
     widget->setPalette(palette);
 }
 
+// A label only names what is beside it; greyed with the inactive panel it
+// would read as if the caption itself were off, so it stays black.
+void setLabelText(QLabel *label)
+{
+    QPalette palette = label->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, label->foregroundRole(), kDarkText);
+    label->setPalette(palette);
+}
+
 void setBackground(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -81,6 +91,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setWordWrap(false);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    setLabelText(label);
     placeAt(label, at);
     return label;
 }

@@ -239,8 +239,14 @@ void EditorWindowTest::controls()
     QCOMPARE(control->parentWidget(), container.isEmpty() ? static_cast<QWidget *>(w) : controls.value(container));
     QCOMPARE(!control->testAttribute(Qt::WA_ForceDisabled), ownEnabled);
     QVERIFY(control->isVisible());
-    if (auto *label = qobject_cast<QLabel *>(control))
+    if (auto *label = qobject_cast<QLabel *>(control)) {
         QCOMPARE(label->textFormat(), Qt::PlainText);
+        // Black text in every state, also inside the panel, which holds its
+        // labels disabled here.
+        QCOMPARE(label->isEnabled(), container.isEmpty());
+        for (const auto group : {QPalette::Active, QPalette::Disabled})
+            QCOMPARE(label->palette().color(group, label->foregroundRole()), QColor(Qt::black));
+    }
     if (auto *box = qobject_cast<QLineEdit *>(control))
         QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
 }
