@@ -65,6 +65,8 @@ private slots:
     void blankNameRefused_data();
     void blankNameRefused();
     void keysInEachState();
+    void returnAndEnterPressSave_data();
+    void returnAndEnterPressSave();
 
     void deleteInTheMiddle();
     void deleteAtTheEnd();

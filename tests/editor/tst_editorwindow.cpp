@@ -748,6 +748,51 @@ void EditorWindowTest::keysInEachState()
     QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes({proc().cda(3)}));
 }
 
+void EditorWindowTest::returnAndEnterPressSave_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    for (const char *focused : {"cardDefID", "cardDefString", "cancelEditButton"}) {
+        QTest::addRow("Return, %s", focused) << QString::fromLatin1(focused) << int(Qt::Key_Return)
+                                             << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::addRow("keypad Enter, %s", focused) << QString::fromLatin1(focused) << int(Qt::Key_Enter)
+                                                   << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+}
+
+void EditorWindowTest::returnAndEnterPressSave()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    cardDefSettingWindow *w = start({userDefinition(QStringLiteral("甲"))});
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->CardIDArrayListbox()->setCurrentRow(3);
+    markDefinitionsFile();
+    w->editSettingButton()->click();
+    // One choice changed, one left: the save must read both groups.
+    w->cardDefID()->setText(QStringLiteral("キー"));
+    w->Columns12RB()->setChecked(true);
+
+    QWidget *target = w->findChild<QWidget *>(focused);
+    QVERIFY(target);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+
+    QVERIFY(!w->cardEditRect()->isEnabled());
+    QVERIFY(w->isVisible());
+    const QStringList expected{"キー", "0123 X150 Z", "memo 甲", "12", "1234567890", "nonPrepared",
+                               "maker", "org", "r8", "r9"};
+    QCOMPARE(fieldsOf(proc().cda(3)), expected);
+    QCOMPARE(rowsOf(w).at(3), QStringLiteral("キー"));
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes({proc().cda(3)}));
+}
+
 // ---- delete ----
 
 void EditorWindowTest::deleteInTheMiddle()
