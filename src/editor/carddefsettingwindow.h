@@ -97,6 +97,8 @@ private:
     // The list, the seven list buttons and "閉じる", as leaving the editing
     // state sets them.
     void enableListButtons();
+    // The ID and the definition string from their first character on.
+    void showBeginnings();
     static CardProcClass &processor();
 
     // Controls, created in _CreateControls0 in this order.

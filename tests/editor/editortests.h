@@ -51,6 +51,8 @@ private slots:
     void listingState();
     void showsSelectedDefinition_data();
     void showsSelectedDefinition();
+    void firstDownSelectsFirstRow();
+    void longTextsShowTheirBeginning();
     void listStopsAtEmptyNameAndSlot39();
 
     void newDefinitionIsStored();

@@ -451,6 +451,60 @@ void EditorWindowTest::showsSelectedDefinition()
     QCOMPARE(w->editSettingButton()->isEnabled(), !locked);
 }
 
+void EditorWindowTest::firstDownSelectsFirstRow()
+{
+    cardDefSettingWindow *w = start(userDefinitions(1));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // The list gets the focus from the keyboard, as by Tab.
+    w->closeCardDefButton()->setFocus(Qt::TabFocusReason);
+    QListWidget *list = w->CardIDArrayListbox();
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+    // No row is drawn as the current one.
+    QCOMPARE(list->currentRow(), -1);
+    QCOMPARE(w->selectedRow(), -1);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(w->selectedRow(), 0);
+    QCOMPARE(w->cardDefID()->text(), builtInNames.at(0));
+    QCOMPARE(w->preparedLabel()->text(), lockNotice);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(w->selectedRow(), 1);
+}
+
+void EditorWindowTest::longTextsShowTheirBeginning()
+{
+    cardDefinitionClass d = userDefinition(QStringLiteral("始まり") + QString(60, QChar(u'長')) + QStringLiteral("終わり"));
+    d.str(1) = QStringLiteral("0123 ") + QString(120, QLatin1Char('X')) + QStringLiteral(" 150 Z");
+    cardDefSettingWindow *w = start({d});
+    // A short definition first, so the boxes had a text before.
+    w->CardIDArrayListbox()->setCurrentRow(0);
+    w->CardIDArrayListbox()->setCurrentRow(3);
+
+    const auto showsBeginning = [](QLineEdit *box) {
+        // Painting scrolls the text so that its cursor lies in view.
+        box->grab();
+        return box->cursorPosition() == 0
+                && box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10;
+    };
+    QCOMPARE(w->cardDefID()->text(), d.str(0));
+    QVERIFY(!w->cardDefID()->isEnabled());
+    QVERIFY(showsBeginning(w->cardDefID()));
+    QVERIFY(showsBeginning(w->cardDefString()));
+
+    // Left at their ends by the editing, they are shown from the beginning
+    // again once the panel is inactive.
+    w->editSettingButton()->click();
+    w->cardDefID()->end(false);
+    w->cardDefString()->end(false);
+    QVERIFY(!showsBeginning(w->cardDefID()));
+    w->cancelEditButton()->click();
+    QVERIFY(!w->cardEditRect()->isEnabled());
+    QVERIFY(showsBeginning(w->cardDefID()));
+    QVERIFY(showsBeginning(w->cardDefString()));
+}
+
 void EditorWindowTest::listStopsAtEmptyNameAndSlot39()
 {
     // An empty name ends the list, whatever follows it.
