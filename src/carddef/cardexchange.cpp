@@ -94,16 +94,6 @@ QString exportSuggestedName(const QString &cardName)
     return name;
 }
 
-QString withExportExtension(const QString &path)
-{
-    // The import's dialog lists only files ending in ".cdef", so every export
-    // gets that ending, also a name that has another one ("v1.2" keeps its dot).
-    const QString ending = QStringLiteral(".") + kExportExtension.toString();
-    if (QFileInfo(path).fileName().endsWith(ending, Qt::CaseInsensitive))
-        return path;
-    return path + ending;
-}
-
 QString importedMessage(const CardDefinitionExport &imported)
 {
     return QStringLiteral("以下のカードをインポートします。") + kEol + kEol + imported.userLine + u'('
@@ -128,15 +118,19 @@ void CardProcClass::exportCardDefinition(int index, QWidget *dialogParent)
     request.startFolder = platform::SpecialFolders::documents();
     request.suggestedName = carddef::exportSuggestedName(definition.str(0));
     request.filter = QStringLiteral("Text File (*.txt) (*.cdef)");
+    // The import's dialog lists only files ending in ".cdef", so every export
+    // gets that ending, also a name that has another one ("v1.2" keeps its
+    // dot). The dialog adds it, so that its question whether to replace an
+    // existing file names the file that is written.
+    request.defaultSuffix = carddef::kExportExtension.toString();
 
     const QString path = platform::Dialogs::current().saveFile(dialogParent, request);
     if (path.isEmpty())
         return;
     // Written atomically: a failed write throws and leaves an earlier file of
     // that name as it was.
-    platform::TextFile::writeLines(carddef::withExportExtension(path),
-                                   carddef::formatCardDefinitionExport(definition, m_host.userName(),
-                                                                       m_host.userOrganization()));
+    platform::TextFile::writeLines(path, carddef::formatCardDefinitionExport(definition, m_host.userName(),
+                                                                             m_host.userOrganization()));
 }
 
 bool CardProcClass::inportCardDefinition(int index)

@@ -107,6 +107,7 @@ void CardDefTest::exportFileBytes()
     QCOMPARE(request.file.startFolder, f.folders.documents());
     QCOMPARE(request.file.suggestedName, QStringLiteral("テスト_カード"));
     QCOMPARE(request.file.filter, QStringLiteral("Text File (*.txt) (*.cdef)"));
+    QCOMPARE(request.file.defaultSuffix, QStringLiteral("cdef"));
 
     // The export changes nothing of the program's own.
     QCOMPARE(fieldsOf(f.proc.cda(3)), kFields);
@@ -147,6 +148,48 @@ void CardDefTest::exportFileName()
     QCOMPARE(f.dialogs.requests("save").at(0).file.suggestedName, suggested);
     QCOMPARE(f.documentNames(), QStringList{written});
     QCOMPARE(QString::fromUtf8(readFileBytes(f.document(written))).split(u'\n').at(10), cardName);
+}
+
+void CardDefTest::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("present");     // the file that is there before
+    QTest::addColumn<bool>("replace");        // the answer, if asked
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QStringList>("names");   // the documents folder afterwards
+
+    const QStringList both{QStringLiteral("U1"), QStringLiteral("U1.cdef")};
+    QTest::newRow("earlier export, declined") << "U1.cdef" << false << true << QStringList{"U1.cdef"};
+    QTest::newRow("earlier export, replaced") << "U1.cdef" << true << true << QStringList{"U1.cdef"};
+    QTest::newRow("a file without the ending") << "U1" << false << false << both;
+}
+
+void CardDefTest::exportAsksBeforeReplacing()
+{
+    QFETCH(QString, present);
+    QFETCH(bool, replace);
+    QFETCH(bool, asked);
+    QFETCH(QStringList, names);
+
+    ExchangeFixture f;
+    f.proc.cda(4).str(0) = QStringLiteral("U1");
+    const QByteArray earlier = utf8Lines(exportLines({QStringLiteral("前のカード")}));
+    writeFileBytes(f.document(present), earlier);
+    f.dialogs.queueSuggestedPath();
+    f.dialogs.queueReplace(replace);
+    f.proc.exportCardDefinition(4);
+
+    // The question, when there is one, names the file that would be written.
+    const QList<ScriptedDialogs::Request> questions = f.dialogs.requests("replace");
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(questions.at(0).text, f.document(QStringLiteral("U1.cdef")));
+    QCOMPARE(f.documentNames(), names);
+    const bool declined = asked && !replace;
+    if (!(asked && replace))
+        QCOMPARE(readFileBytes(f.document(present)), earlier);
+    QCOMPARE(QString::fromUtf8(readFileBytes(f.document(QStringLiteral("U1.cdef")))).section(u'\n', 10, 10),
+             declined ? QStringLiteral("前のカード") : QStringLiteral("U1"));
+    QCOMPARE(f.dialogs.messages(), QStringList());
 }
 
 void CardDefTest::exportCancelledWritesNothing()
