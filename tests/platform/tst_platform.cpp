@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,6 +104,8 @@ private slots:
     void qtConfirmAnswersByButton_data();
     void qtConfirmAnswersByButton();
     void qtMessageIsPlainText();
+    void qtSaveAsksAboutTheNameItReturns_data();
+    void qtSaveAsksAboutTheNameItReturns();
 };
 
 void TestPlatform::leadingNumber_data()
@@ -815,6 +818,89 @@ void TestPlatform::qtMessageIsPlainText()
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(buttons, 1);
     QVERIFY(scripted.requests().isEmpty());
+}
+
+void TestPlatform::qtSaveAsksAboutTheNameItReturns_data()
+{
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QString>("present");     // "" for none
+    QTest::addColumn<QStringList>("steps");   // what the user does in each dialog shown, in order
+    QTest::addColumn<QString>("returned");    // a name in the folder, "" for a cancel
+    QTest::addColumn<QStringList>("questions");
+
+    const QString ask = QStringLiteral("%1 already exists.\nDo you want to replace it?");
+    QTest::newRow("no earlier file") << "U1" << "" << QStringList{"accept"} << "U1.cdef" << QStringList{};
+    QTest::newRow("earlier file, declined") << "U1" << "U1.cdef" << QStringList{"accept", "no", "reject"} << ""
+                                            << QStringList{ask.arg("U1.cdef")};
+    QTest::newRow("earlier file, replaced") << "U1" << "U1.cdef" << QStringList{"accept", "yes"} << "U1.cdef"
+                                            << QStringList{ask.arg("U1.cdef")};
+    // Qt's own question would name "v1.2", a name with a dot of its own.
+    QTest::newRow("dot in the name, declined") << "v1.2" << "v1.2.cdef" << QStringList{"accept", "no", "reject"}
+                                               << "" << QStringList{ask.arg("v1.2.cdef")};
+    QTest::newRow("ending in capitals kept") << "U1.CDEF" << "U1.CDEF" << QStringList{"accept", "yes"} << "U1.CDEF"
+                                             << QStringList{ask.arg("U1.CDEF")};
+}
+
+void TestPlatform::qtSaveAsksAboutTheNameItReturns()
+{
+    QFETCH(QString, suggested);
+    QFETCH(QString, present);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, returned);
+    QFETCH(QStringList, questions);
+
+    QTemporaryDir dir;
+    if (!present.isEmpty())
+        writeFileBytes(dir.filePath(present), "earlier\n");
+    Dialogs::install(nullptr);
+
+    // Each dialog that opens gets the next step; one that is not expected is
+    // closed, so that a fault ends the test instead of hanging it. A step runs
+    // outside the poll's own handler, since it may open a dialog in turn.
+    QStringList asked;
+    QStringList unexpected;
+    bool stepPending = false;
+    auto act = [&](QDialog *open, const QString &step) {
+        stepPending = false;
+        if (auto *box = qobject_cast<QMessageBox *>(open)) {
+            asked << box->text();
+            if (step != "yes" && step != "no")
+                unexpected << "box: " + step;
+            box->button(step == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (qobject_cast<QFileDialog *>(open) && step == "accept") {
+            QMetaObject::invokeMethod(open, "accept");
+        } else {
+            if (step != "reject")
+                unexpected << QString::fromLatin1(open->metaObject()->className()) + ": " + step;
+            open->reject();
+        }
+    };
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (stepPending || !open || !open->isVisible())
+            return;
+        stepPending = true;
+        const QString step = steps.isEmpty() ? QString() : steps.takeFirst();
+        QTimer::singleShot(0, open, [&act, open, step] { act(open, step); });
+    });
+    poll.start();
+
+    FileRequest request;
+    request.title = QStringLiteral("保存");
+    request.startFolder = dir.path();
+    request.suggestedName = suggested;
+    request.defaultSuffix = QStringLiteral("cdef");
+    const QString path = Dialogs::current().saveFile(nullptr, request);
+
+    QCOMPARE(path, returned.isEmpty() ? QString() : dir.filePath(returned));
+    QCOMPARE(asked, questions);
+    QCOMPARE(unexpected, QStringList());
+    QCOMPARE(steps, QStringList());
+    // The dialog only chooses; the earlier file is as it was.
+    if (!present.isEmpty())
+        QCOMPARE(readFileBytes(dir.filePath(present)), QByteArray("earlier\n"));
 }
 
 QTEST_MAIN(TestPlatform)
