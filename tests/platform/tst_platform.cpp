@@ -79,6 +79,8 @@ private slots:
     void readsAreBounded();
     void strictUtf8_data();
     void strictUtf8();
+    void readLeadingLines_data();
+    void readLeadingLines();
     void unreadableFileIsError_data();
     void unreadableFileIsError();
 
@@ -396,6 +398,55 @@ void TestPlatform::readsAreBounded()
     }
 }
 
+void TestPlatform::readLeadingLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QByteArrayList>("lines");   // empty with `fails`
+    QTest::addColumn<bool>("fails");
+
+    const qint64 big = 1 << 20;
+    QTest::newRow("what follows is not looked at") << QByteArray("ab\ncd\n\xFF\xFE") << 2 << big
+                                                   << QByteArrayList{"ab", "cd"} << false;
+    QTest::newRow("CR LF and a lone CR") << QByteArray("a\r\nb\rc\n\nd") << 4 << big
+                                         << QByteArrayList{"a", "b", "c", ""} << false;
+    QTest::newRow("last line unended") << QByteArray("ab\ncd") << 3 << big << QByteArrayList{"ab", "cd"} << false;
+    QTest::newRow("fewer lines") << QByteArray("ab\n\n") << 3 << big << QByteArrayList{"ab", ""} << false;
+    QTest::newRow("byte-order marks at the head") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "ab\n\xEF\xBB\xBF\n") << 2
+                                                  << big << QByteArrayList{"ab", "\xEF\xBB\xBF"} << false;
+    // A CR at the end of one piece and its LF in the next are one ending.
+    const QByteArray longLine(4095, 'a');
+    QTest::newRow("CR LF across pieces") << longLine + "\r\nb\n" << 2 << big << QByteArrayList{longLine, "b"} << false;
+
+    // The lines wanted, endings included, within 6 bytes.
+    QTest::newRow("lines end at the limit") << QByteArray("ab\ncd\nmore than the limit") << 2 << qint64(6)
+                                            << QByteArrayList{"ab", "cd"} << false;
+    QTest::newRow("file ends at the limit") << QByteArray("ab\ncde") << 2 << qint64(6)
+                                            << QByteArrayList{"ab", "cde"} << false;
+    QTest::newRow("ending one byte past the limit") << QByteArray("ab\ncde\n") << 2 << qint64(6)
+                                                    << QByteArrayList{} << true;
+    QTest::newRow("unended line past the limit") << QByteArray("ab\ncdefg") << 2 << qint64(6) << QByteArrayList{}
+                                                 << true;
+}
+
+void TestPlatform::readLeadingLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QFETCH(qint64, limit);
+    QFETCH(QByteArrayList, lines);
+    QFETCH(bool, fails);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeFileBytes(path, bytes);
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readLeadingLines(path, count, limit));
+    else
+        QCOMPARE(TextFile::readLeadingLines(path, count, limit), lines);
+}
+
 void TestPlatform::strictUtf8_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -457,6 +508,7 @@ void TestPlatform::unreadableFileIsError()
         QVERIFY(QFile::link("/dev/zero", path));
 
     QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path, 64));
+    QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readLeadingLines(path, 20, 64));
     try {
         TextFileReader reader(path);
         QFAIL("no error");
