@@ -102,6 +102,11 @@ QString importFailureMessage()
             + QStringLiteral("指定されたファイルからカード設計を読み取ることはできません。");
 }
 
+QString importTooLargeMessage()
+{
+    return importFailureMessage() + kEol + cardDefinitionsFileFullReason();
+}
+
 } // namespace carddef
 
 void CardProcClass::exportCardDefinition(int index, QWidget *dialogParent)
@@ -156,6 +161,12 @@ bool CardProcClass::inportCardDefinition(int index)
     }
     if (!imported) {
         platform::showMessage(nullptr, carddef::importFailureMessage());
+        return false;
+    }
+    // Asked before the confirmation: once confirmed, the definition is in the
+    // list, and every save after it would be refused.
+    if (!definitionsFileHolds(index, imported->definition)) {
+        platform::showMessage(nullptr, carddef::importTooLargeMessage());
         return false;
     }
 

@@ -136,6 +136,13 @@ void CardProcClass::saveCardDefinitions()
     platform::TextFile::writeLines(cardDefFile, carddef::cardDefinitionsFileLines(cdaCardTypeNumb, m_cda));
 }
 
+bool CardProcClass::definitionsFileHolds(int index, const cardDefinitionClass &definition) const
+{
+    carddef::DefinitionSlots changed = m_cda;
+    changed.at(static_cast<std::size_t>(index)) = definition;
+    return carddef::cardDefinitionsFileFits(cdaCardTypeNumb, changed);
+}
+
 void CardProcClass::setupCardListPopup()
 {
     QStringList rows;

@@ -98,6 +98,10 @@ private:
     // state sets them.
     void enableListButtons();
     static CardProcClass &processor();
+    // True when the card definitions file can hold slot `slot` as
+    // `definition`; otherwise says so in a message box, and the caller
+    // leaves everything as it was.
+    bool definitionsFileHolds(int slot, const cardDefinitionClass &definition);
 
     // Controls, created in _CreateControls0 in this order.
     editor::FramedPanel *m_cardEditRect = nullptr;

@@ -21,9 +21,12 @@ void cardDefSettingWindow::newSettingButton_Action()
     if (c >= editor::kMostDefinitions)
         return;
     const mainWindow *main = getMainWindow();
+    const cardDefinitionClass added = editor::newCardDefinition(main->YYYYMMDDString(), main->PelkoraUserName,
+                                                                main->PelkoraUserOrganization);
+    if (!definitionsFileHolds(c, added))
+        return;
     cardDefinitionClass &d = processor().cda(c);
-    d = editor::newCardDefinition(main->YYYYMMDDString(), main->PelkoraUserName,
-                                  main->PelkoraUserOrganization);
+    d = added;
     CardIDArrayListbox()->addItem(d.str(0));
     selectRow(c);
     processor().saveCardDefinitions();
@@ -36,9 +39,12 @@ void cardDefSettingWindow::duplicateSettingButton_Action()
     if (t >= editor::kMostDefinitions || s < 0)
         return;
     const mainWindow *main = getMainWindow();
+    const cardDefinitionClass copy = editor::duplicatedCardDefinition(
+            processor().cda(s), main->YYYYMMDDString(), main->PelkoraUserName, main->PelkoraUserOrganization);
+    if (!definitionsFileHolds(t, copy))
+        return;
     cardDefinitionClass &d = processor().cda(t);
-    d = editor::duplicatedCardDefinition(processor().cda(s), main->YYYYMMDDString(),
-                                         main->PelkoraUserName, main->PelkoraUserOrganization);
+    d = copy;
     CardIDArrayListbox()->addItem(d.str(0));
     selectRow(t);
     processor().saveCardDefinitions();

@@ -90,6 +90,10 @@ private slots:
     void closingRefillsCardPopup();
     void endToEndThroughFreshStart();
 
+    // no change that the definitions file could not hold (tst_editorexchange.cpp)
+    void changesTheFileCannotHold_data();
+    void changesTheFileCannotHold();
+
 private:
     // Lays down the definitions file with these user definitions (slots 3..),
     // starts the main window and opens the editor.
