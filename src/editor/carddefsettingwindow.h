@@ -85,8 +85,9 @@ protected:
     // Return presses "完了" and Escape "中止", each only while it is enabled,
     // that is while a definition is being edited.
     void keyPressEvent(QKeyEvent *event) override;
-    // Refills the main window's card pop-up, then forgets the window at once,
-    // so that the next request makes a new one.
+    // Refills the main window's card pop-up, on the definition chosen there,
+    // and compiles that when it changed; then forgets the window at once, so
+    // that the next request makes a new one.
     void closeEvent(QCloseEvent *event) override;
 
 private:
