@@ -435,7 +435,7 @@ void EditorWindowTest::showsSelectedDefinition()
     w->CardIDArrayListbox()->setCurrentRow(3);
 
     QCOMPARE(w->cardDefID()->text(), QStringLiteral("表示"));
-    QCOMPARE(w->cardDefString()->text(), QStringLiteral("0123 X150 Z"));
+    QCOMPARE(w->cardDefString()->text(), QStringLiteral("0123 X150 Z 表示"));
     QCOMPARE(w->cardDefDisc()->toPlainText(), memoShown);
     QCOMPARE(w->Columns12RB()->isChecked(), twelve);
     QCOMPARE(w->Columns15RB()->isChecked(), !twelve);
@@ -640,7 +640,8 @@ void EditorWindowTest::editThenSave()
     w->saveEditButton()->click();
 
     const cardDefinitionClass saved = definition({"  新しい名前 ", "01230 X150 Z", "一行目<LF>二行目", "12",
-                                                  "0123456789", "nonPrepared", "maker", "org", "r8", "r9"});
+                                                  "0123456789", "nonPrepared", "maker 甲", "org 甲", "r8 甲",
+                                                  "r9 甲"});
     QCOMPARE(fieldsOf(proc().cda(3)), fieldsOf(saved));
     QCOMPARE(fieldsOf(proc().cda(4)), fieldsOf(b));
     QCOMPARE(rowsOf(w), (builtInNames + QStringList{"  新しい名前 ", "乙"}));
