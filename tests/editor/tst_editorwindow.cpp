@@ -469,6 +469,10 @@ void EditorWindowTest::listStopsAtEmptyNameAndSlot39()
 void EditorWindowTest::newDefinitionIsStored()
 {
     cardDefSettingWindow *w = start();
+    // Slot 3 still holds a former definition, outside the list by its empty
+    // name: every field of it must give way.
+    proc().cda(3) = userDefinition(QStringLiteral("残り"));
+    proc().cda(3).str(0).clear();
     w->newSettingButton()->click();
 
     const cardDefinitionClass expected = definition(
@@ -565,17 +569,19 @@ void EditorWindowTest::duplicateBuiltInThenCopy()
 
 void EditorWindowTest::duplicateCarriesFieldsUnchanged()
 {
-    const cardDefinitionClass source = definition({" 元 ", " 0112 X150 ", "memo", "15", "1234567890",
+    const cardDefinitionClass source = definition({" 元 ", " 0112 X150 ", "memo", "12", "0123456789",
                                                    "nonPrepared", "maker", "org", " r8 ", "r9 "});
-    // Slot 4 holds a leftover that lies outside the list: it is fully replaced.
+    // Slot 4, the target, holds a leftover that lies outside the list and
+    // differs from the copy in every field: it is fully replaced.
     cardDefinitionClass leftover = userDefinition(QStringLiteral("leftover"));
+    leftover.str(5) = QStringLiteral("prepared");
     cardDefSettingWindow *w = start({source});
-    proc().cda(5) = leftover;
+    proc().cda(4) = leftover;
     w->CardIDArrayListbox()->setCurrentRow(3);
     w->duplicateSettingButton()->click();
     QCOMPARE(fieldsOf(proc().cda(4)),
-             (QStringList{" 元 の複製", " 0112 X150 ", "20260930_141502にoperator(lab)により「 元 」から複製", "15",
-                          "1234567890", "nonPrepared", "operator", "lab", " r8 ", "r9 "}));
+             (QStringList{" 元 の複製", " 0112 X150 ", "20260930_141502にoperator(lab)により「 元 」から複製", "12",
+                          "0123456789", "nonPrepared", "operator", "lab", " r8 ", "r9 "}));
     QCOMPARE(fieldsOf(proc().cda(3)), fieldsOf(source));
 }
 
