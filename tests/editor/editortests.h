@@ -51,6 +51,8 @@ private slots:
     void listingState();
     void showsSelectedDefinition_data();
     void showsSelectedDefinition();
+    void firstDownSelectsFirstRow();
+    void longTextsShowTheirBeginning();
     void listStopsAtEmptyNameAndSlot39();
 
     void newDefinitionIsStored();
@@ -65,6 +67,8 @@ private slots:
     void blankNameRefused_data();
     void blankNameRefused();
     void keysInEachState();
+    void returnAndEnterPressSave_data();
+    void returnAndEnterPressSave();
 
     void deleteInTheMiddle();
     void deleteAtTheEnd();

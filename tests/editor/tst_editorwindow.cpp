@@ -240,8 +240,14 @@ void EditorWindowTest::controls()
     QCOMPARE(control->parentWidget(), container.isEmpty() ? static_cast<QWidget *>(w) : controls.value(container));
     QCOMPARE(!control->testAttribute(Qt::WA_ForceDisabled), ownEnabled);
     QVERIFY(control->isVisible());
-    if (auto *label = qobject_cast<QLabel *>(control))
+    if (auto *label = qobject_cast<QLabel *>(control)) {
         QCOMPARE(label->textFormat(), Qt::PlainText);
+        // Black text in every state, also inside the panel, which holds its
+        // labels disabled here.
+        QCOMPARE(label->isEnabled(), container.isEmpty());
+        for (const auto group : {QPalette::Active, QPalette::Disabled})
+            QCOMPARE(label->palette().color(group, label->foregroundRole()), QColor(Qt::black));
+    }
     if (auto *box = qobject_cast<QLineEdit *>(control))
         QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
 }
@@ -444,6 +450,60 @@ void EditorWindowTest::showsSelectedDefinition()
     QCOMPARE(w->markOrder1to0RB()->isChecked(), !zeroFirst);
     QCOMPARE(w->preparedLabel()->text(), locked ? lockNotice : QString());
     QCOMPARE(w->editSettingButton()->isEnabled(), !locked);
+}
+
+void EditorWindowTest::firstDownSelectsFirstRow()
+{
+    cardDefSettingWindow *w = start(userDefinitions(1));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // The list gets the focus from the keyboard, as by Tab.
+    w->closeCardDefButton()->setFocus(Qt::TabFocusReason);
+    QListWidget *list = w->CardIDArrayListbox();
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+    // No row is drawn as the current one.
+    QCOMPARE(list->currentRow(), -1);
+    QCOMPARE(w->selectedRow(), -1);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(w->selectedRow(), 0);
+    QCOMPARE(w->cardDefID()->text(), builtInNames.at(0));
+    QCOMPARE(w->preparedLabel()->text(), lockNotice);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(w->selectedRow(), 1);
+}
+
+void EditorWindowTest::longTextsShowTheirBeginning()
+{
+    cardDefinitionClass d = userDefinition(QStringLiteral("始まり") + QString(60, QChar(u'長')) + QStringLiteral("終わり"));
+    d.str(1) = QStringLiteral("0123 ") + QString(120, QLatin1Char('X')) + QStringLiteral(" 150 Z");
+    cardDefSettingWindow *w = start({d});
+    // A short definition first, so the boxes had a text before.
+    w->CardIDArrayListbox()->setCurrentRow(0);
+    w->CardIDArrayListbox()->setCurrentRow(3);
+
+    const auto showsBeginning = [](QLineEdit *box) {
+        // Painting scrolls the text so that its cursor lies in view.
+        box->grab();
+        return box->cursorPosition() == 0
+                && box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10;
+    };
+    QCOMPARE(w->cardDefID()->text(), d.str(0));
+    QVERIFY(!w->cardDefID()->isEnabled());
+    QVERIFY(showsBeginning(w->cardDefID()));
+    QVERIFY(showsBeginning(w->cardDefString()));
+
+    // Left at their ends by the editing, they are shown from the beginning
+    // again once the panel is inactive.
+    w->editSettingButton()->click();
+    w->cardDefID()->end(false);
+    w->cardDefString()->end(false);
+    QVERIFY(!showsBeginning(w->cardDefID()));
+    w->cancelEditButton()->click();
+    QVERIFY(!w->cardEditRect()->isEnabled());
+    QVERIFY(showsBeginning(w->cardDefID()));
+    QVERIFY(showsBeginning(w->cardDefString()));
 }
 
 void EditorWindowTest::listStopsAtEmptyNameAndSlot39()
@@ -747,6 +807,51 @@ void EditorWindowTest::keysInEachState()
     QVERIFY(!w->cardEditRect()->isEnabled());
     QCOMPARE(proc().cda(3).str(0), QStringLiteral("キー"));
     QCOMPARE(proc().cda(3).str(2), QStringLiteral("memo 甲<LF>"));
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes({proc().cda(3)}));
+}
+
+void EditorWindowTest::returnAndEnterPressSave_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    for (const char *focused : {"cardDefID", "cardDefString", "cancelEditButton"}) {
+        QTest::addRow("Return, %s", focused) << QString::fromLatin1(focused) << int(Qt::Key_Return)
+                                             << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::addRow("keypad Enter, %s", focused) << QString::fromLatin1(focused) << int(Qt::Key_Enter)
+                                                   << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+}
+
+void EditorWindowTest::returnAndEnterPressSave()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    cardDefSettingWindow *w = start({userDefinition(QStringLiteral("甲"))});
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->CardIDArrayListbox()->setCurrentRow(3);
+    markDefinitionsFile();
+    w->editSettingButton()->click();
+    // One choice changed, one left: the save must read both groups.
+    w->cardDefID()->setText(QStringLiteral("キー"));
+    w->Columns12RB()->setChecked(true);
+
+    QWidget *target = w->findChild<QWidget *>(focused);
+    QVERIFY(target);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+
+    QVERIFY(!w->cardEditRect()->isEnabled());
+    QVERIFY(w->isVisible());
+    const QStringList expected{"キー", "0123 X150 Z", "memo 甲", "12", "1234567890", "nonPrepared",
+                               "maker", "org", "r8", "r9"};
+    QCOMPARE(fieldsOf(proc().cda(3)), expected);
+    QCOMPARE(rowsOf(w).at(3), QStringLiteral("キー"));
     QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes({proc().cda(3)}));
 }
 

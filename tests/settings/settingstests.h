@@ -88,6 +88,7 @@ private slots:
     void titleBarCloseStoresNothing();
     void eaControlsToggle();
     void secondRequestKeepsEditsAndMainWindowStaysLive();
+    void minimisedWindowComesBackRestored();
     void escapeDoesNothingReturnIsOk();
     void emptiedIdentityBringsFirstRunBack();
     void failedWriteOnOk();

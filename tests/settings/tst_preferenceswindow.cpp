@@ -605,6 +605,32 @@ void PreferencesWindowTest::secondRequestKeepsEditsAndMainWindowStaysLive()
     QVERIFY(readFileBytes(main->userSettingFile).contains("\n編集中\n2\n1\nL7\n"));
 }
 
+void PreferencesWindowTest::minimisedWindowComesBackRestored()
+{
+    mainWindow *main = startProgram(someone());
+    QVERIFY(main);
+    UserSettingWindow *prefs = openFromMenu(main);
+    QVERIFY(prefs);
+    field(prefs, "UserNameTextField")->setText(QStringLiteral("編集中"));
+
+    prefs->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    QVERIFY(prefs->isMinimized());
+    QTest::mouseClick(main->labelSense(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(shownPreferences(), prefs);
+    QCOMPARE(prefs->windowState(), Qt::WindowNoState);
+
+    // Minimised from maximised, it comes back maximised.
+    prefs->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    QVERIFY(prefs->isMinimized());
+    QCOMPARE(openFromMenu(main), prefs);
+    QCoreApplication::processEvents();
+    QCOMPARE(prefs->windowState(), Qt::WindowMaximized);
+    QCOMPARE(field(prefs, "UserNameTextField")->text(), QStringLiteral("編集中"));
+}
+
 void PreferencesWindowTest::escapeDoesNothingReturnIsOk()
 {
     mainWindow *main = startProgram(someone());
