@@ -848,8 +848,8 @@ void EditorWindowTest::returnAndEnterPressSave()
 
     QVERIFY(!w->cardEditRect()->isEnabled());
     QVERIFY(w->isVisible());
-    const QStringList expected{"キー", "0123 X150 Z", "memo 甲", "12", "1234567890", "nonPrepared",
-                               "maker", "org", "r8", "r9"};
+    const QStringList expected{"キー", "0123 X150 Z 甲", "memo 甲", "12", "1234567890", "nonPrepared",
+                               "maker 甲", "org 甲", "r8 甲", "r9 甲"};
     QCOMPARE(fieldsOf(proc().cda(3)), expected);
     QCOMPARE(rowsOf(w).at(3), QStringLiteral("キー"));
     QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes({proc().cda(3)}));
