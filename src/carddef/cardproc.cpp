@@ -157,8 +157,9 @@ void CardProcClass::setupCardListPopupAfterEdit()
 {
     const qint64 compiledSlot = cdaCardTypeNumb;
     const int inUse = carddef::definitionsInUse(m_cda);
-    // The chosen definition was the last and is gone: the row nearest to it
-    // is the last one, not the first that setupCardListPopup falls back to.
+    // An index past the last row (a stale row of the pop-up picked while the
+    // editor removed definitions) takes the last row, the nearest to it, not
+    // the first that setupCardListPopup falls back to.
     if (inUse > 0 && cdaCardTypeNumb >= inUse)
         cdaCardTypeNumb = inUse - 1;
     setupCardListPopup();
