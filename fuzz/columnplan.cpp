@@ -124,7 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString valid = validDefinitionText(definition);
     FUZZ_CHECK(validDefinitionText(valid) == valid);
 
-    for (const auto &[compiled, separator] : {std::pair{&period, QStringLiteral(".")}, std::pair{&bar, QStringLiteral("|")}}) {
+    const std::pair<const ColumnPlan *, QString> plans[] = {{&period, QStringLiteral(".")},
+                                                            {&bar, QStringLiteral("|")}};
+    for (const auto &[compiled, separator] : plans) {
         const reference::Plan expected = reference::plan(definition, separator);
         bool multiMark = false;
         for (std::size_t i = 0; i < std::size_t(kPlanSize); ++i) {

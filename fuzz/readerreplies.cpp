@@ -117,6 +117,22 @@ bool endsInCr(QByteArrayView text)
     return text.endsWith('\r');
 }
 
+// Card data as a reader that ends its lines with CR alone sends it: a line
+// feed at the start of a line is the second half of a CR LF, not data. Data
+// taken from either reader must give the same lines.
+QByteArray crLines(QByteArrayView text)
+{
+    QByteArray lines;
+    bool lineStart = true;
+    for (const char byte : text) {
+        if (byte == '\n' && lineStart)
+            continue;
+        lines += byte;
+        lineStart = byte == '\r';
+    }
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -174,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 FUZZ_CHECK(card.text.isEmpty());
             } else {
                 // Everything collected, and a CR added only where the last line had none.
-                FUZZ_CHECK(card.text == collected || card.text == collected + '\r');
+                const QByteArray lines = crLines(card.text);
+                FUZZ_CHECK(lines == crLines(collected) || lines == crLines(collected) + '\r');
                 FUZZ_CHECK(endsInCr(card.text));
                 FUZZ_CHECK(fields <= 1 || card.text.count('\r') >= fields - 1);
                 kept += collected;
