@@ -8,6 +8,7 @@
 #include "editor/carddefsettingwindow.h"
 #include "mainwindow/mainwindow.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -89,4 +90,14 @@ inline QString buttonStates(const cardDefSettingWindow *w)
 inline QStringList emptyFields()
 {
     return QStringList(cardDefinitionClass::kFieldCount, QString());
+}
+
+// The main window's card pop-up rows, which the editor refills when it closes.
+inline QStringList cardPopupRows()
+{
+    const QComboBox *popup = getMainWindow()->cardListPopup();
+    QStringList rows;
+    for (int i = 0; i < popup->count(); ++i)
+        rows << popup->itemText(i);
+    return rows;
 }

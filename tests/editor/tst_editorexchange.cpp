@@ -34,15 +34,6 @@ QStringList fileLines(const QString &path)
 
 const QString kImportFailure = QStringLiteral("ファイル操作でエラー\n\n指定されたファイルからカード設計を読み取ることはできません。");
 
-QStringList popupRows()
-{
-    const QComboBox *popup = getMainWindow()->cardListPopup();
-    QStringList rows;
-    for (int i = 0; i < popup->count(); ++i)
-        rows << popup->itemText(i);
-    return rows;
-}
-
 } // namespace
 
 // ---- export ----
@@ -253,14 +244,14 @@ void EditorWindowTest::closingRefillsCardPopup()
     QDir().mkpath(QFileInfo(definitionsPath()).path());
     writeFileBytes(definitionsPath(), definitionsFileBytes({a, b}, 3));
     QPointer<cardDefSettingWindow> w = start();
-    QCOMPARE(popupRows(), (builtInNames + QStringList{"甲", "乙"}));
+    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", "乙"}));
     QCOMPARE(proc().cardType, QStringLiteral("甲"));
 
     w->newSettingButton()->click();
     w->CardIDArrayListbox()->setCurrentRow(4);
     w->deleteSettingButton()->click();
     // Until the editor closes, the pop-up keeps the rows of its last refill.
-    QCOMPARE(popupRows(), (builtInNames + QStringList{"甲", "乙"}));
+    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", "乙"}));
     w->CardIDArrayListbox()->setCurrentRow(3);
     if (how == "editing") {
         w->editSettingButton()->click();
@@ -276,7 +267,7 @@ void EditorWindowTest::closingRefillsCardPopup()
     QVERIFY(w.isNull());
 
     const QComboBox *popup = getMainWindow()->cardListPopup();
-    QCOMPARE(popupRows(), (builtInNames + QStringList{"甲", "新規カード設計"}));
+    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", "新規カード設計"}));
     QCOMPARE(popup->currentIndex(), 3);
     QVERIFY(popup->isEnabled());
     // No change handler ran: the same definition compiled, nothing written.
@@ -310,7 +301,7 @@ void EditorWindowTest::endToEndThroughFreshStart()
     w->closeCardDefButton()->click();
 
     const QStringList rows = builtInNames + QStringList{"理科　第１回", "新規カード設計", "理科　第１回"};
-    QCOMPARE(popupRows(), rows);
+    QCOMPARE(cardPopupRows(), rows);
     const QList<cardDefinitionClass> stored = storedUserDefinitions();
     QCOMPARE(stored.size(), 3);
     QCOMPARE(fieldsOf(stored.at(2)), fieldsOf(stored.at(0)));
@@ -320,7 +311,7 @@ void EditorWindowTest::endToEndThroughFreshStart()
 
     destroyMainWindow();
     w = start();
-    QCOMPARE(popupRows(), rows);
+    QCOMPARE(cardPopupRows(), rows);
     QCOMPARE(rowsOf(w), rows);
     QCOMPARE(storedUserDefinitions(), stored);
 }

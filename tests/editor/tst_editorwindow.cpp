@@ -979,15 +979,6 @@ QString decodedCard()
     return proc().getCertainString();
 }
 
-QStringList cardPopupRows()
-{
-    const QComboBox *popup = getMainWindow()->cardListPopup();
-    QStringList rows;
-    for (int i = 0; i < popup->count(); ++i)
-        rows << popup->itemText(i);
-    return rows;
-}
-
 QStringList namesOf(const QList<cardDefinitionClass> &definitions)
 {
     QStringList names;
