@@ -36,6 +36,13 @@ public:
     // cdaCardTypeNumb (row 0 when that is no row); does not run the pop-up's
     // selection-changed handler and does not change cdaCardTypeNumb.
     void setupCardListPopup();
+    // setupCardListPopup once the definitions may have changed under the
+    // pop-up (the editor closing). Row cdaCardTypeNumb is selected, the last
+    // row when that is past the end. When that row is not what the plan was
+    // compiled from, by slot, name, definition string or mark order, it is
+    // compiled and the file written, as a choice of the row does; otherwise
+    // nothing is compiled or written. Throws platform::IoError from the write.
+    void setupCardListPopupAfterEdit();
     // Reads the card definitions file into the slots after the built-ins.
     // False when there is no file; throws platform::IoError when it exists but
     // cannot be read.

@@ -54,6 +54,16 @@ void setDarkText(QWidget *widget, QPalette::ColorRole role)
     widget->setPalette(palette);
 }
 
+// A label only names what is beside it; greyed with the inactive panel it
+// would read as if the caption itself were off, so it stays black.
+void setLabelText(QLabel *label)
+{
+    QPalette palette = label->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, label->foregroundRole(), kDarkText);
+    label->setPalette(palette);
+}
+
 void setBackground(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -81,6 +91,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setWordWrap(false);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    setLabelText(label);
     placeAt(label, at);
     return label;
 }
@@ -157,8 +168,8 @@ void cardDefSettingWindow::_CreateControls0()
     m_cardEditRect->setEnabled(false);
 
     m_saveEditButton = makeButton(m_cardEditRect, "saveEditButton", QStringLiteral("完了"), {466, 387, 80, 20});
-    // The window's default button (Return, see keyPressEvent); like the
-    // cancel button it also takes Return itself while it has the focus.
+    // The window's default button: Return and Enter reach it through
+    // keyPressEvent wherever the focus is, and it takes them itself too.
     m_saveEditButton->setDefault(true);
     m_saveEditButton->setAutoDefault(true);
     connect(m_saveEditButton, &QPushButton::clicked, this,
@@ -166,7 +177,9 @@ void cardDefSettingWindow::_CreateControls0()
 
     m_cancelEditButton = makeButton(m_cardEditRect, "cancelEditButton", QStringLiteral("中止"),
                                     {365, 387, 80, 20});
-    m_cancelEditButton->setAutoDefault(true);
+    // Not auto-default: a focused "中止" would take Return and cancel the
+    // edit that Return is meant to finish.
+    m_cancelEditButton->setAutoDefault(false);
     connect(m_cancelEditButton, &QPushButton::clicked, this,
             guarded(this, &cardDefSettingWindow::cancelEditButton_Action));
 
@@ -314,9 +327,11 @@ void cardDefSettingWindow::keyPressEvent(QKeyEvent *event)
 void cardDefSettingWindow::closeEvent(QCloseEvent *event)
 {
     // However the editor is closed, the card pop-up must list the definitions
-    // as they now are: a stale row would name one definition and compile
-    // another. The refill runs no change handler and writes nothing.
-    processor().setupCardListPopup();
+    // as they now are, and the next read must decode under the definition
+    // the pop-up shows: a stale row or a stale plan would name one definition
+    // and decode under another. A failed write of the definitions file is
+    // reported; the window closes all the same.
+    platform::runGuarded([] { processor().setupCardListPopupAfterEdit(); });
     if (openEditor() == this)
         openEditor().clear();
     QWidget::closeEvent(event);

@@ -82,11 +82,13 @@ public:
     void selectRow(int row);
 
 protected:
-    // Return presses "完了" and Escape "中止", each only while it is enabled,
-    // that is while a definition is being edited.
+    // Return and keypad Enter press "完了" from every control but the memo
+    // (a new line there), "中止" included; Escape presses "中止". Each only
+    // while it is enabled, that is while a definition is being edited.
     void keyPressEvent(QKeyEvent *event) override;
-    // Refills the main window's card pop-up, then forgets the window at once,
-    // so that the next request makes a new one.
+    // Refills the main window's card pop-up, on the definition chosen there,
+    // and compiles that when it changed; then forgets the window at once, so
+    // that the next request makes a new one.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -97,6 +99,8 @@ private:
     // The list, the seven list buttons and "閉じる", as leaving the editing
     // state sets them.
     void enableListButtons();
+    // The ID and the definition string from their first character on.
+    void showBeginnings();
     static CardProcClass &processor();
 
     // Controls, created in _CreateControls0 in this order.

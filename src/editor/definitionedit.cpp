@@ -49,6 +49,7 @@ void cardDefSettingWindow::cancelEditButton_Action()
 {
     // The panel keeps what was typed, inactive, until the selection changes.
     cardEditRect()->setEnabled(false);
+    showBeginnings();
     enableListButtons();
     CardIDArrayListbox()->setFocus();
 }

@@ -33,6 +33,19 @@ void cardDefSettingWindow::Event_Open()
     // A row is added without selecting it, so no selection handling runs here.
     for (int slot = 0; slot < editor::kMostDefinitions && !proc.cda(slot).str(0).isEmpty(); ++slot)
         list->addItem(proc.cda(slot).str(0));
+    // A list without a current row makes the first row current when it gets
+    // the focus: the row would look chosen while none is, and the first Down
+    // would go to the second row. Once a current row has been set through
+    // the view, even none, the list leaves it alone.
+    list->setCurrentIndex(QModelIndex());
+}
+
+void cardDefSettingWindow::showBeginnings()
+{
+    // Setting a text leaves the cursor after its end; a text longer than its
+    // box would then show its end, and a name is told by its beginning.
+    cardDefID()->setCursorPosition(0);
+    cardDefString()->setCursorPosition(0);
 }
 
 int cardDefSettingWindow::selectedRow() const
@@ -88,6 +101,7 @@ void cardDefSettingWindow::CardIDArrayListbox_Change()
     const cardDefinitionClass &d = processor().cda(row);
     cardDefID()->setText(d.str(0));
     cardDefString()->setText(d.str(1));
+    showBeginnings();
     cardDefDisc()->setPlainText(App::MarkertoEOL(d.str(2)));
     // Anything but exactly "12" or "0123456789" shows as the other choice;
     // selecting one button of a group deselects the other.

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 const QString allFields = QStringLiteral("1111111111");
@@ -61,6 +63,14 @@ void cardDefSettingWindow::deleteSettingButton_Action()
             d.str(0) = proc.cda(i + 1).str(0);
     }
     proc.cda(n - 1).eraseValues(allFields);
+    // The main window's chosen definition keeps its place among the others:
+    // one after the deleted moves up with it, and in place of the deleted
+    // itself comes the one that took its slot, or the last when none did.
+    // The save below stores that index; closing the editor selects it.
+    qint64 &chosen = proc.cdaCardTypeNumb;
+    if (chosen > a)
+        --chosen;
+    chosen = std::min<qint64>(chosen, n - 2);
 
     {
         const QSignalBlocker ownChange(CardIDArrayListbox());

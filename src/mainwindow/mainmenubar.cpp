@@ -109,7 +109,9 @@ QAction *MainMenuBar::addEntry(const char *menuName, const char *name, const QSt
 QAction *MainMenuBar::addSeparator(const char *menuName, const char *name)
 {
     QMenu *owner = menu(QLatin1String(menuName));
-    auto *separator = new QAction(QStringLiteral("-"), owner);
+    // No text: a style draws a separator's text beside its line, and the
+    // caption "-" only says that the element is a line.
+    auto *separator = new QAction(owner);
     separator->setObjectName(QLatin1String(name));
     separator->setSeparator(true);
     separator->setMenuRole(QAction::NoRole);

@@ -340,6 +340,9 @@ void showUserSettingWindow()
 {
     UserSettingWindow *window = getUserSettingWindow();
     const bool wasOpen = window->isVisible();
+    // show() alone leaves a minimised window minimised; it comes back in the
+    // state it was minimised from, maximised included.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     // Asked for again while open, it comes to the front with its edits.
     if (wasOpen) {

@@ -51,6 +51,8 @@ private slots:
     void listingState();
     void showsSelectedDefinition_data();
     void showsSelectedDefinition();
+    void firstDownSelectsFirstRow();
+    void longTextsShowTheirBeginning();
     void listStopsAtEmptyNameAndSlot39();
 
     void newDefinitionIsStored();
@@ -65,12 +67,21 @@ private slots:
     void blankNameRefused_data();
     void blankNameRefused();
     void keysInEachState();
+    void returnAndEnterPressSave_data();
+    void returnAndEnterPressSave();
 
     void deleteInTheMiddle();
     void deleteAtTheEnd();
     void deleteMovesBlankNameAsItStands();
     void nothingWithoutSelection_data();
     void nothingWithoutSelection();
+
+    void closingAfterDeleteFollowsChosen_data();
+    void closingAfterDeleteFollowsChosen();
+    void closingCompilesEditedChosen_data();
+    void closingCompilesEditedChosen();
+    void closingCompilesNothingReadsDoNotUse_data();
+    void closingCompilesNothingReadsDoNotUse();
 
     void failedWriteIsReportedAndRetried();
     void refusedSavesAreReported();
@@ -91,9 +102,10 @@ private slots:
     void endToEndThroughFreshStart();
 
 private:
-    // Lays down the definitions file with these user definitions (slots 3..),
-    // starts the main window and opens the editor.
-    cardDefSettingWindow *start(const QList<cardDefinitionClass> &stored = {});
+    // Lays down the definitions file with these user definitions (slots 3..)
+    // and `chosen` as the selected index, starts the main window and opens
+    // the editor.
+    cardDefSettingWindow *start(const QList<cardDefinitionClass> &stored = {}, qint64 chosen = 0);
     QString definitionsPath() const;
     // Puts a marker in place of the definitions file, so that any write shows.
     void markDefinitionsFile();

@@ -582,8 +582,8 @@ void MainWindowTest::menuElements()
     QAction *element = owner->actions().at(position);
     QCOMPARE(element->objectName(), name);
     QCOMPARE(element->isSeparator(), caption == QLatin1String("-"));
-    if (!element->isSeparator())
-        QCOMPARE(element->text(), caption);
+    // A separator is the line alone: the style would draw any text beside it.
+    QCOMPARE(element->text(), element->isSeparator() ? QString() : caption);
     QCOMPARE(element->shortcut(), QKeySequence(shortcut));
     QVERIFY(element->isVisible());
     QVERIFY(element->isEnabled());

@@ -88,9 +88,11 @@ private slots:
     void titleBarCloseStoresNothing();
     void eaControlsToggle();
     void secondRequestKeepsEditsAndMainWindowStaysLive();
+    void minimisedWindowComesBackRestored();
     void escapeDoesNothingReturnIsOk();
     void emptiedIdentityBringsFirstRunBack();
     void failedWriteOnOk();
+    void okLeavesSeparatorUntilCardPopupChanges();
 
 private:
     // Starts the program's main window over a settings file holding
