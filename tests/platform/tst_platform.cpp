@@ -69,6 +69,8 @@ private slots:
     void writeExactBytes();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void lineFileSizeBoundary_data();
+    void lineFileSizeBoundary();
 
     void readLines_data();
     void readLines();
@@ -270,6 +272,62 @@ void TestPlatform::failedWriteKeepsOldFile()
                                                              : QStringList{"data.txt"};
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              expectedEntries);
+}
+
+void TestPlatform::lineFileSizeBoundary_data()
+{
+    QTest::addColumn<int>("bytesOverLimit");
+    QTest::addColumn<QString>("lastCharacter");
+
+    QTest::newRow("exactly the limit") << 0 << "b";
+    QTest::newRow("exactly the limit, last character three bytes") << 0 << "\u8aad";
+    QTest::newRow("one byte over") << 1 << "b";
+    // Counted in characters this one would still fit.
+    QTest::newRow("one byte over by a three-byte character") << 1 << "\u8aad";
+}
+
+void TestPlatform::lineFileSizeBoundary()
+{
+    QFETCH(int, bytesOverLimit);
+    QFETCH(QString, lastCharacter);
+    static constexpr qint64 limit = TextFile::kLineFileMaxBytes;
+    static constexpr qsizetype lineBytes = 1024;   // with its "\n"
+
+    // Whole lines up to the last one, which fills the file to the limit plus
+    // bytesOverLimit, ending in lastCharacter.
+    QStringList lines(limit / lineBytes - 1, QString(lineBytes - 1, QLatin1Char('a')));
+    const qsizetype lastBytes = lineBytes - 1 + bytesOverLimit;
+    const qsizetype characterBytes = lastCharacter.toUtf8().size();
+    lines.append(QString(lastBytes - characterBytes, QLatin1Char('z')) + lastCharacter);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cardDefinitions.txt");
+    const QByteArray old("old definitions\n");
+    writeFileBytes(path, old);
+
+    if (bytesOverLimit == 0) {
+        QVERIFY_THROWS_NO_EXCEPTION(TextFile::writeLines(path, lines));
+        QCOMPARE(readFileBytes(path).size(), limit);
+        // Read back whole by the strictest reader the line files have.
+        QStringList read;
+        QVERIFY_THROWS_NO_EXCEPTION([&read, &path] {
+            TextFileReader reader(path, limit, TextFileReader::Overflow::Fail, TextFileReader::Utf8::Strict);
+            while (!reader.atEnd())
+                read.append(reader.readLine());
+        }());
+        QCOMPARE(read, lines);
+    } else {
+        try {
+            TextFile::writeLines(path, lines);
+            QFAIL("written");
+        } catch (const IoError &error) {
+            QCOMPARE(error.subject(), QFileInfo(path).absoluteFilePath());
+            QCOMPARE(error.reason(), "File too large: this program reads at most 1 MiB of it");
+        }
+        QCOMPARE(readFileBytes(path), old);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"cardDefinitions.txt"});
 }
 
 void TestPlatform::readLines_data()
