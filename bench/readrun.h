@@ -13,7 +13,9 @@
 // process, half before and half after the run; overhead, the time per card
 // over those bare waits, minus one: the program's own share. The same three
 // from the median card (median_card_s, median_waits_s, median_overhead) leave
-// out the waits that the machine now and then lets run late.
+// out the waits that the machine now and then lets run late. cpu_s_per_card:
+// the processor time the whole process (fake reader included) spent a card
+// during the run; a wait that spins shows here, not in the wall time.
 
 #include "mainwindow/mainwindow.h"
 #include "platform/serialportlist.h"
@@ -33,6 +35,8 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <time.h>
 
 namespace readrun {
 
@@ -108,6 +112,13 @@ private:
     bool m_recording = false;
 };
 
+inline double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // One card's waits with nothing between them, timed over `cards` cards.
 inline double bareWaitsPerCard(int cards)
 {
@@ -159,6 +170,7 @@ inline void runOf200Cards(benchmark::State &state, Window kind)
     const QList<FakeCard> deck(kCards, FakeReader::card(cardData()));
 
     double seconds = 0;
+    double cpuSeconds = 0;
     double waits = 0;
     CardClock cardClock;
     double runMedian = 0;    // of the last iteration; the benchmarks run one
@@ -178,7 +190,9 @@ inline void runOf200Cards(benchmark::State &state, Window kind)
 
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = processCpuSeconds();
         w.goManyCards();
+        cpuSeconds += processCpuSeconds() - cpuStart;
         seconds += double(clock.nsecsElapsed()) / 1e9;
 
         state.PauseTiming();
@@ -196,6 +210,7 @@ inline void runOf200Cards(benchmark::State &state, Window kind)
     const double perCard = seconds / (double(state.iterations()) * kCards);
     const double waitsPerCard = waits / double(state.iterations());
     state.counters["s_per_card"] = perCard;
+    state.counters["cpu_s_per_card"] = cpuSeconds / (double(state.iterations()) * kCards);
     state.counters["ratio"] = perCard / kFloorSecondsPerCard;
     state.counters["waits_s"] = waitsPerCard;
     state.counters["overhead"] = perCard / waitsPerCard - 1;

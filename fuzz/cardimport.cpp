@@ -1,8 +1,9 @@
 // The import of a card definition export file: any file a user may pick, read
 // by the processor's import as the editor's button runs it. A file that is no
-// export leaves the slot exactly as it was; one that is gives its ten fields,
-// which survive a save and a load of the card definitions file and, exported
-// again, import the same.
+// export, or one that the definitions file could not hold, leaves the slot
+// exactly as it was; one that is gives its ten fields, which survive a save
+// and a load of the card definitions file and, exported again, import the
+// same.
 #include "fuzzsupport.h"
 
 #include "carddef/cardexchange.h"
@@ -63,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         expected = carddef::readCardDefinitionExport(file);
     } catch (const platform::IoError &) {
     }
+    // A sound export is still refused when the definitions file could not hold it.
+    const bool fits = expected && first.proc.definitionsFileHolds(kSlot, expected->definition);
     const bool imported = importInto(first.proc, kSlot, file, dialogs);
-    FUZZ_CHECK(imported == expected.has_value());
+    FUZZ_CHECK(imported == fits);
     if (!imported) {
         FUZZ_CHECK(first.proc.cda(kSlot) == sentinel);
         return 0;

@@ -1,5 +1,7 @@
 #include "carddef/carddefinitionsfile.h"
 
+#include "platform/textfile.h"
+
 namespace carddef {
 
 int definitionsInUse(const DefinitionSlots &definitions)
@@ -26,6 +28,18 @@ QStringList cardDefinitionsFileLines(qint64 currentIndex, const DefinitionSlots 
             lines << definitions[static_cast<std::size_t>(i)].str(k);
     }
     return lines;
+}
+
+bool cardDefinitionsFileFits(qint64 currentIndex, const DefinitionSlots &definitions)
+{
+    return platform::TextFile::linesFit(cardDefinitionsFileLines(currentIndex, definitions));
+}
+
+QString cardDefinitionsFileFullReason()
+{
+    return QStringLiteral("カード設計ファイル（%1）が読み込める大きさ（%2 MiB）を超えてしまいます。")
+            .arg(kCardDefinitionsFileName.toString())
+            .arg(platform::TextFile::kLineFileMaxBytes >> 20);
 }
 
 } // namespace carddef

@@ -28,4 +28,11 @@ int definitionsInUse(const DefinitionSlots &definitions);
 // lines, then ten lines for each user definition in use, whatever its flag.
 QStringList cardDefinitionsFileLines(qint64 currentIndex, const DefinitionSlots &definitions);
 
+// True when the file of these lines can be written and is read back whole:
+// the reader takes at most 1 MiB, and the writer refuses more.
+bool cardDefinitionsFileFits(qint64 currentIndex, const DefinitionSlots &definitions);
+
+// Why a change that would take the file past that is refused, in one line.
+QString cardDefinitionsFileFullReason();
+
 } // namespace carddef

@@ -6,9 +6,7 @@
 #include "platform/knownfolders.h"
 #include "platform/textfile.h"
 
-#include <QFileInfo>
-
-#include <cerrno>
+#include <QStringDecoder>
 
 namespace carddef {
 
@@ -50,16 +48,27 @@ QStringList formatCardDefinitionExport(const cardDefinitionClass &definition, co
     return lines;
 }
 
-std::optional<CardDefinitionExport> parseCardDefinitionExport(const QStringList &lines)
+std::optional<CardDefinitionExport> parseCardDefinitionExport(const QList<QByteArray> &lines)
 {
-    if (lines.size() < kExportLinesRead || lines.at(0) != kExportHeader)
+    if (lines.size() < kExportLinesRead || QString::fromUtf8(lines.at(0)) != kExportHeader)
         return std::nullopt;
 
     CardDefinitionExport imported;
-    imported.userLine = lines.at(2);
-    imported.organizationLine = lines.at(3);
-    for (int k = 0; k < cardDefinitionClass::kFieldCount; ++k)
-        imported.definition.str(k) = lines.at(kExportFirstFieldLine - 1 + k);
+    // Shown in the confirmation only, never stored: a stray byte may show as
+    // it decodes rather than refuse a file whose definition is sound.
+    imported.userLine = QString::fromUtf8(lines.at(2));
+    imported.organizationLine = QString::fromUtf8(lines.at(3));
+    for (int k = 0; k < cardDefinitionClass::kFieldCount; ++k) {
+        // The fields go into the card definitions file, which is read back
+        // strictly: one that is no UTF-8 text would make it unreadable, and
+        // a replacement character would change the field without a word. A
+        // mark at a field's start is the field's own character.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QString field = decoder.decode(lines.at(kExportFirstFieldLine - 1 + k));
+        if (decoder.hasError())
+            return std::nullopt;
+        imported.definition.str(k) = std::move(field);
+    }
     // A nameless definition would end the list where it is stored: it would
     // show as an empty row and take every later definition out of the file.
     if (imported.definition.str(0).trimmed().isEmpty())
@@ -69,21 +78,8 @@ std::optional<CardDefinitionExport> parseCardDefinitionExport(const QStringList 
 
 std::optional<CardDefinitionExport> readCardDefinitionExport(const QString &path)
 {
-    // The size is asked first so that a huge file is refused without reading it,
-    // even when its first twenty lines alone would fit the limit.
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() > platform::TextFile::kLineFileMaxBytes)
-        throw platform::IoError(EFBIG, info.absoluteFilePath(), QStringLiteral("File too large"));
-
-    // Strict: the fields go into the card definitions file, which must stay
-    // valid text.
-    platform::TextFileReader reader(path, platform::TextFile::kLineFileMaxBytes,
-                                    platform::TextFileReader::Overflow::Fail,
-                                    platform::TextFileReader::Utf8::Strict);
-    QStringList lines;
-    while (lines.size() < kExportLinesRead && !reader.atEnd())
-        lines << reader.readLine();
-    return parseCardDefinitionExport(lines);
+    return parseCardDefinitionExport(platform::TextFile::readLeadingLines(path, kExportLinesRead,
+                                                                          platform::TextFile::kLineFileMaxBytes));
 }
 
 QString exportSuggestedName(const QString &cardName)
@@ -92,16 +88,6 @@ QString exportSuggestedName(const QString &cardName)
     QString name = cardName;
     name.replace(u'/', u'_');
     return name;
-}
-
-QString withExportExtension(const QString &path)
-{
-    // The import's dialog lists only files ending in ".cdef", so every export
-    // gets that ending, also a name that has another one ("v1.2" keeps its dot).
-    const QString ending = QStringLiteral(".") + kExportExtension.toString();
-    if (QFileInfo(path).fileName().endsWith(ending, Qt::CaseInsensitive))
-        return path;
-    return path + ending;
 }
 
 QString importedMessage(const CardDefinitionExport &imported)
@@ -116,6 +102,11 @@ QString importFailureMessage()
             + QStringLiteral("指定されたファイルからカード設計を読み取ることはできません。");
 }
 
+QString importTooLargeMessage()
+{
+    return importFailureMessage() + kEol + cardDefinitionsFileFullReason();
+}
+
 } // namespace carddef
 
 void CardProcClass::exportCardDefinition(int index, QWidget *dialogParent)
@@ -128,15 +119,19 @@ void CardProcClass::exportCardDefinition(int index, QWidget *dialogParent)
     request.startFolder = platform::SpecialFolders::documents();
     request.suggestedName = carddef::exportSuggestedName(definition.str(0));
     request.filter = QStringLiteral("Text File (*.txt) (*.cdef)");
+    // The import's dialog lists only files ending in ".cdef", so every export
+    // gets that ending, also a name that has another one ("v1.2" keeps its
+    // dot). The dialog adds it, so that its question whether to replace an
+    // existing file names the file that is written.
+    request.defaultSuffix = carddef::kExportExtension.toString();
 
     const QString path = platform::Dialogs::current().saveFile(dialogParent, request);
     if (path.isEmpty())
         return;
     // Written atomically: a failed write throws and leaves an earlier file of
     // that name as it was.
-    platform::TextFile::writeLines(carddef::withExportExtension(path),
-                                   carddef::formatCardDefinitionExport(definition, m_host.userName(),
-                                                                       m_host.userOrganization()));
+    platform::TextFile::writeLines(path, carddef::formatCardDefinitionExport(definition, m_host.userName(),
+                                                                             m_host.userOrganization()));
 }
 
 bool CardProcClass::inportCardDefinition(int index)
@@ -166,6 +161,12 @@ bool CardProcClass::inportCardDefinition(int index)
     }
     if (!imported) {
         platform::showMessage(nullptr, carddef::importFailureMessage());
+        return false;
+    }
+    // Asked before the confirmation: once confirmed, the definition is in the
+    // list, and every save after it would be refused.
+    if (!definitionsFileHolds(index, imported->definition)) {
+        platform::showMessage(nullptr, carddef::importTooLargeMessage());
         return false;
     }
 

@@ -37,24 +37,28 @@ struct CardDefinitionExport
 QStringList formatCardDefinitionExport(const cardDefinitionClass &definition, const QString &userName,
                                        const QString &userOrganization);
 
-// The export file's content from its lines as read (line endings removed), or
-// nothing when they are no complete export: fewer than 20 lines, a first line
-// other than the header, or a name that is empty or only blanks.
-std::optional<CardDefinitionExport> parseCardDefinitionExport(const QStringList &lines);
+// The export file's content from its first 20 lines as read (bytes as they
+// stand, line endings removed), or nothing when they are no complete export:
+// fewer than 20 lines, a first line other than the header, a field (lines 11
+// to 20) that is not UTF-8 text, or a name that is empty or only blanks.
+// Lines 3 and 4 are only shown, so a stray byte there shows as the
+// replacement character; lines 2 and 5 to 10 may hold anything.
+std::optional<CardDefinitionExport> parseCardDefinitionExport(const QList<QByteArray> &lines);
 
-// Reads an export file from disk, bounded: a file larger than 1 MiB, anything
-// but a regular file and bytes that are no UTF-8 text throw platform::IoError,
-// as does a missing or unreadable file. Nothing when the lines are no export.
+// Reads the first 20 lines of an export file and nothing after them, however
+// large the file: lines that alone pass 1 MiB, anything but a regular file
+// and a missing or unreadable file throw platform::IoError. Nothing when the
+// lines are no export.
 std::optional<CardDefinitionExport> readCardDefinitionExport(const QString &path);
 
 // The file name the export suggests for a definition of this name.
 QString exportSuggestedName(const QString &cardName);
 
-// The chosen path, with ".cdef" added unless its name already ends in it.
-QString withExportExtension(const QString &path);
-
 // The message boxes of the import.
 QString importedMessage(const CardDefinitionExport &imported);
 QString importFailureMessage();
+// The failure message with one more line: the definition is sound, but the
+// card definitions file could not hold it.
+QString importTooLargeMessage();
 
 } // namespace carddef

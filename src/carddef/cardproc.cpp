@@ -136,6 +136,13 @@ void CardProcClass::saveCardDefinitions()
     platform::TextFile::writeLines(cardDefFile, carddef::cardDefinitionsFileLines(cdaCardTypeNumb, m_cda));
 }
 
+bool CardProcClass::definitionsFileHolds(int index, const cardDefinitionClass &definition) const
+{
+    carddef::DefinitionSlots changed = m_cda;
+    changed.at(static_cast<std::size_t>(index)) = definition;
+    return carddef::cardDefinitionsFileFits(cdaCardTypeNumb, changed);
+}
+
 void CardProcClass::setupCardListPopup()
 {
     QStringList rows;
@@ -147,10 +154,35 @@ void CardProcClass::setupCardListPopup()
         m_host.setCardListRows(rows, -1);
         return;
     }
-    // A stored index that is no row (a hand-edited file, or a deletion in the
-    // editor) falls back to the first row.
+    // A stored index that is no row (a hand-edited file) falls back to the
+    // first row.
     const int selected = cdaCardTypeNumb >= 0 && cdaCardTypeNumb < rows.size() ? int(cdaCardTypeNumb) : 0;
     m_host.setCardListRows(rows, selected);
+}
+
+void CardProcClass::setupCardListPopupAfterEdit()
+{
+    const qint64 compiledSlot = cdaCardTypeNumb;
+    const int inUse = carddef::definitionsInUse(m_cda);
+    // An index past the last row (a stale row of the pop-up picked while the
+    // editor removed definitions) takes the last row, the nearest to it, not
+    // the first that setupCardListPopup falls back to.
+    if (inUse > 0 && cdaCardTypeNumb >= inUse)
+        cdaCardTypeNumb = inUse - 1;
+    setupCardListPopup();
+
+    const int row = m_host.cardListSelectedIndex();
+    if (row < 0)
+        return;
+    // Reads take the plan from the string and the characters from the mark
+    // order in oneCardDef; both were copied at the last compilation.
+    const cardDefinitionClass &shown = cda(row);
+    const bool asCompiled = row == compiledSlot && shown.str(0) == oneCardDef.str(0)
+            && shown.str(1) == oneCardDef.str(1) && shown.str(4) == oneCardDef.str(4);
+    if (asCompiled)
+        return;
+    resetCardDefinition();
+    saveCardDefinitions();
 }
 
 void CardProcClass::getOneCardDef()

@@ -36,6 +36,13 @@ public:
     // cdaCardTypeNumb (row 0 when that is no row); does not run the pop-up's
     // selection-changed handler and does not change cdaCardTypeNumb.
     void setupCardListPopup();
+    // setupCardListPopup once the definitions may have changed under the
+    // pop-up (the editor closing). Row cdaCardTypeNumb is selected, the last
+    // row when that is past the end. When that row is not what the plan was
+    // compiled from, by slot, name, definition string or mark order, it is
+    // compiled and the file written, as a choice of the row does; otherwise
+    // nothing is compiled or written. Throws platform::IoError from the write.
+    void setupCardListPopupAfterEdit();
     // Reads the card definitions file into the slots after the built-ins.
     // False when there is no file; throws platform::IoError when it exists but
     // cannot be read.
@@ -66,7 +73,9 @@ public:
     // Offers an open dialog and fills slot `index` (at most 39) from the
     // chosen export file, then confirms it in a message box: true. Cancelled:
     // false, nothing shown. A file that is no complete export, or cannot be
-    // read as one: the failure message, false, and the slot left as it was.
+    // read as one, or a definition that the card definitions file could not
+    // hold (definitionsFileHolds): the failure message, false, and the slot
+    // left as it was.
     bool inportCardDefinition(int index);
     QString detectOneClm(const QString &columnText, const QString &columnType);
     QString posiChar(qsizetype row) const;
@@ -83,6 +92,12 @@ public:
     QString clmType(qsizetype i) const { return m_plan.typeAt(i); }
     QString clmPostChar(qsizetype i) const { return m_plan.postCharAt(i); }
     const carddef::ColumnPlan &columnPlan() const { return m_plan; }
+
+    // True when the card definitions file, with slot `index` holding
+    // `definition` in place of what it holds now, can still be saved and read
+    // back whole. Every change that makes a slot larger asks first and is not
+    // made otherwise, so that the slots never hold what no save could store.
+    bool definitionsFileHolds(int index, const cardDefinitionClass &definition) const;
 
     // True when the card definitions file could not be read (or its folder
     // could not be had) at start: saves are then refused for the rest of the

@@ -327,9 +327,11 @@ void cardDefSettingWindow::keyPressEvent(QKeyEvent *event)
 void cardDefSettingWindow::closeEvent(QCloseEvent *event)
 {
     // However the editor is closed, the card pop-up must list the definitions
-    // as they now are: a stale row would name one definition and compile
-    // another. The refill runs no change handler and writes nothing.
-    processor().setupCardListPopup();
+    // as they now are, and the next read must decode under the definition
+    // the pop-up shows: a stale row or a stale plan would name one definition
+    // and decode under another. A failed write of the definitions file is
+    // reported; the window closes all the same.
+    platform::runGuarded([] { processor().setupCardListPopupAfterEdit(); });
     if (openEditor() == this)
         openEditor().clear();
     QWidget::closeEvent(event);

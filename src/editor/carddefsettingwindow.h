@@ -86,8 +86,9 @@ protected:
     // (a new line there), "中止" included; Escape presses "中止". Each only
     // while it is enabled, that is while a definition is being edited.
     void keyPressEvent(QKeyEvent *event) override;
-    // Refills the main window's card pop-up, then forgets the window at once,
-    // so that the next request makes a new one.
+    // Refills the main window's card pop-up, on the definition chosen there,
+    // and compiles that when it changed; then forgets the window at once, so
+    // that the next request makes a new one.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -101,6 +102,10 @@ private:
     // The ID and the definition string from their first character on.
     void showBeginnings();
     static CardProcClass &processor();
+    // True when the card definitions file can hold slot `slot` as
+    // `definition`; otherwise says so in a message box, and the caller
+    // leaves everything as it was.
+    bool definitionsFileHolds(int slot, const cardDefinitionClass &definition);
 
     // Controls, created in _CreateControls0 in this order.
     editor::FramedPanel *m_cardEditRect = nullptr;

@@ -5,6 +5,7 @@
 #include "editor/definitionrules.h"
 #include "editor/framedpanel.h"
 #include "platform/beep.h"
+#include "platform/dialogs.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,14 @@ void cardDefSettingWindow::enableListButtons()
     exportCardDefinitionButton()->setEnabled(true);
     inportCardDefinitionButton()->setEnabled(true);
     CardIDArrayListbox()->setEnabled(true);
+}
+
+bool cardDefSettingWindow::definitionsFileHolds(int slot, const cardDefinitionClass &definition)
+{
+    if (processor().definitionsFileHolds(slot, definition))
+        return true;
+    platform::showMessage(this, editor::definitionsFileFullMessage());
+    return false;
 }
 
 void cardDefSettingWindow::editSettingButton_Action()
@@ -67,13 +76,21 @@ void cardDefSettingWindow::saveEditButton_Action()
         return;
     }
 
-    cardDefinitionClass &d = processor().cda(n);
-    d.str(0) = editor::singleLineField(cardDefID()->text());
-    d.str(1) = editor::singleLineField(cardDefString()->text());
-    d.str(2) = editor::memoToStore(d.str(2), cardDefDisc()->toPlainText());
-    d.str(3) = Columns12RB()->isChecked() ? QStringLiteral("12") : QStringLiteral("15");
-    d.str(4) = markOrder0to9RB()->isChecked() ? QStringLiteral("0123456789") : QStringLiteral("1234567890");
+    cardDefinitionClass edited = processor().cda(n);
+    edited.str(0) = editor::singleLineField(cardDefID()->text());
+    edited.str(1) = editor::singleLineField(cardDefString()->text());
+    edited.str(2) = editor::memoToStore(edited.str(2), cardDefDisc()->toPlainText());
+    edited.str(3) = Columns12RB()->isChecked() ? QStringLiteral("12") : QStringLiteral("15");
+    edited.str(4) = markOrder0to9RB()->isChecked() ? QStringLiteral("0123456789") : QStringLiteral("1234567890");
     // The built-in flag stays as it was: only a user definition gets here.
+    // Too large for the file, the edit stays open so that the memo can be
+    // shortened; nothing is stored.
+    if (!definitionsFileHolds(n, edited)) {
+        cardDefDisc()->setFocus();
+        return;
+    }
+    cardDefinitionClass &d = processor().cda(n);
+    d = edited;
 
     cardEditRect()->setEnabled(false);
     enableListButtons();

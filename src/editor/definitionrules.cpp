@@ -1,6 +1,7 @@
 #include "editor/definitionrules.h"
 
 #include "app/app.h"
+#include "carddef/carddefinitionsfile.h"
 
 #include <QTextDocument>
 
@@ -87,6 +88,11 @@ QString memoToStore(const QString &stored, const QString &shown)
     if (shown == asShown.toPlainText())
         return stored;
     return App::EOLtoMarker(shown);
+}
+
+QString definitionsFileFullMessage()
+{
+    return QStringLiteral("この変更は保存できません。\n\n") + carddef::cardDefinitionsFileFullReason();
 }
 
 } // namespace editor

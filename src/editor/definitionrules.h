@@ -54,4 +54,8 @@ bool isBlankName(const QString &text);
 // any other text is stored with its line breaks as markers.
 QString memoToStore(const QString &stored, const QString &shown);
 
+// Shown when a change is refused because the card definitions file could not
+// hold it: nothing was changed, and why.
+QString definitionsFileFullMessage();
+
 } // namespace editor

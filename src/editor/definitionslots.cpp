@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 const QString allFields = QStringLiteral("1111111111");
@@ -21,9 +23,12 @@ void cardDefSettingWindow::newSettingButton_Action()
     if (c >= editor::kMostDefinitions)
         return;
     const mainWindow *main = getMainWindow();
+    const cardDefinitionClass added = editor::newCardDefinition(main->YYYYMMDDString(), main->PelkoraUserName,
+                                                                main->PelkoraUserOrganization);
+    if (!definitionsFileHolds(c, added))
+        return;
     cardDefinitionClass &d = processor().cda(c);
-    d = editor::newCardDefinition(main->YYYYMMDDString(), main->PelkoraUserName,
-                                  main->PelkoraUserOrganization);
+    d = added;
     CardIDArrayListbox()->addItem(d.str(0));
     selectRow(c);
     processor().saveCardDefinitions();
@@ -36,9 +41,12 @@ void cardDefSettingWindow::duplicateSettingButton_Action()
     if (t >= editor::kMostDefinitions || s < 0)
         return;
     const mainWindow *main = getMainWindow();
+    const cardDefinitionClass copy = editor::duplicatedCardDefinition(
+            processor().cda(s), main->YYYYMMDDString(), main->PelkoraUserName, main->PelkoraUserOrganization);
+    if (!definitionsFileHolds(t, copy))
+        return;
     cardDefinitionClass &d = processor().cda(t);
-    d = editor::duplicatedCardDefinition(processor().cda(s), main->YYYYMMDDString(),
-                                         main->PelkoraUserName, main->PelkoraUserOrganization);
+    d = copy;
     CardIDArrayListbox()->addItem(d.str(0));
     selectRow(t);
     processor().saveCardDefinitions();
@@ -61,6 +69,14 @@ void cardDefSettingWindow::deleteSettingButton_Action()
             d.str(0) = proc.cda(i + 1).str(0);
     }
     proc.cda(n - 1).eraseValues(allFields);
+    // The main window's chosen definition keeps its place among the others:
+    // one after the deleted moves up with it, and in place of the deleted
+    // itself comes the one that took its slot, or the last when none did.
+    // The save below stores that index; closing the editor selects it.
+    qint64 &chosen = proc.cdaCardTypeNumb;
+    if (chosen > a)
+        --chosen;
+    chosen = std::min<qint64>(chosen, n - 2);
 
     {
         const QSignalBlocker ownChange(CardIDArrayListbox());

@@ -431,8 +431,8 @@ void mainWindow::setCardListRows(const QStringList &rows, int selectedIndex)
     popup->clear();
     popup->addItems(rows);
     const bool anyRow = !rows.isEmpty() && selectedIndex >= 0;
-    // A stored index beyond the rows (a definition deleted meanwhile) selects
-    // the first row rather than none.
+    // A stored index beyond the rows (a hand-edited definitions file, say)
+    // selects the first row rather than none.
     popup->setCurrentIndex(!anyRow ? -1 : selectedIndex < rows.size() ? selectedIndex : 0);
     popup->setEnabled(anyRow);
 }

@@ -1,6 +1,8 @@
 #include "platform/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +20,23 @@ QString dialogTitle(const FileRequest &request)
     if (request.title.isEmpty())
         return request.prompt;
     return request.title + QStringLiteral(" \u2014 ") + request.prompt;
+}
+
+// Asked before a save dialog's choice replaces an existing file. The text is
+// the file dialog's own, so Qt's translations of it apply.
+bool confirmReplace(QWidget *parent, const QString &title, const QString &path)
+{
+    const QString text = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(path).fileName());
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(title);
+    // A file name is no markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 class QtDialogs final : public Dialogs
@@ -67,7 +86,22 @@ public:
         const QString start = request.suggestedName.isEmpty()
                 ? request.startFolder
                 : QDir(request.startFolder).filePath(request.suggestedName);
-        return QFileDialog::getSaveFileName(parent, dialogTitle(request), start, request.filter);
+        QFileDialog dialog(parent, dialogTitle(request), start, request.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        // The dialog's own question comes too early: it adds the suffix only
+        // to a name without any dot, so for "v1.2" it would ask about "v1.2"
+        // while "v1.2.cdef" is written. The question is asked here instead,
+        // about the very name that is returned.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            const QString path = withDefaultSuffix(dialog.selectedFiles().constFirst(), request.defaultSuffix);
+            if (!QFileInfo::exists(path) || confirmReplace(parent, dialog.windowTitle(), path))
+                return path;
+            // Declined: back to the dialog, as its own question would do.
+            dialog.selectFile(path);
+        }
+        return QString();
     }
 
     QString openFile(const FileRequest &request) override
@@ -90,6 +124,16 @@ Dialogs *&installed()
 }
 
 } // namespace
+
+QString withDefaultSuffix(const QString &path, const QString &suffix)
+{
+    if (suffix.isEmpty())
+        return path;
+    const QString ending = QStringLiteral(".") + suffix;
+    if (QFileInfo(path).fileName().endsWith(ending, Qt::CaseInsensitive))
+        return path;
+    return path + ending;
+}
 
 Dialogs &Dialogs::current()
 {

@@ -63,7 +63,7 @@ QString sizeText(qint64 bytes)
 // Opens a regular file for reading. Anything else that goes by the name is
 // refused before it is opened: opening a FIFO waits for a writer that may never
 // come, and a device may never end.
-void openRegular(QFile &file, const QString &path)
+void openRegular(QFile &file, const QString &path, QIODevice::OpenMode extraMode = {})
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
@@ -73,7 +73,7 @@ void openRegular(QFile &file, const QString &path)
                              : QStringLiteral("Not a regular file (a pipe, a socket or a device)"));
     }
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | extraMode))
         fail(file, path, errno);
 }
 
@@ -155,6 +155,76 @@ QString readWhole(const QString &path, qint64 maxBytes)
     if (bytes.size() > maxBytes)
         tooLarge(path, maxBytes);
     return decode(bytes);
+}
+
+bool linesFit(const QStringList &lines)
+{
+    qint64 size = 0;
+    for (const QString &line : lines)
+        size += line.toUtf8().size() + 1;   // one byte of line ending, as writeLines writes
+    return size <= kLineFileMaxBytes;
+}
+
+QList<QByteArray> readLeadingLines(const QString &path, int count, qint64 maxBytes)
+{
+    // Small pieces and no buffer of QFile's own: what is read past the last
+    // line wanted stays within one piece.
+    constexpr qint64 pieceBytes = qint64(4) << 10;
+    QFile file(path);
+    openRegular(file, path, QIODevice::Unbuffered);
+
+    QByteArray bytes;
+    bool ended = false;
+    // One byte past the limit is read, so that a line running up to the limit
+    // can be told from one running past it.
+    auto readMore = [&] {
+        const qint64 room = maxBytes + 1 - bytes.size();
+        if (ended || room <= 0)
+            return false;
+        errno = 0;
+        const QByteArray piece = file.read(std::min(pieceBytes, room));
+        if (file.error() != QFileDevice::NoError)
+            fail(file, path, errno);
+        if (piece.isEmpty()) {
+            ended = true;
+            return false;
+        }
+        bytes += piece;
+        return true;
+    };
+
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (lines.size() < count) {
+        if (i == bytes.size()) {
+            if (readMore())
+                continue;
+            if (bytes.size() > maxBytes)
+                tooLarge(path, maxBytes);
+            // A last line without an ending is still a line.
+            if (start < bytes.size())
+                lines.append(bytes.sliced(start));
+            break;
+        }
+        const char c = bytes.at(i);
+        if (c != '\n' && c != '\r') {
+            ++i;
+            continue;
+        }
+        if (i >= maxBytes)
+            tooLarge(path, maxBytes);
+        lines.append(bytes.sliced(start, i - start));
+        ++i;
+        // A CR followed by an LF is one ending, not an empty line after it;
+        // after the last line wanted, nothing more is read to find out.
+        if (c == '\r' && lines.size() < count && (i < bytes.size() || readMore()) && bytes.at(i) == '\n')
+            ++i;
+        start = i;
+    }
+    if (!lines.isEmpty())
+        lines.first() = withoutBom(lines.first()).toByteArray();
+    return lines;
 }
 
 } // namespace TextFile

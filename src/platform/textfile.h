@@ -31,6 +31,20 @@ void writeWhole(const QString &path, const QString &text, qint64 maxBytes = -1);
 // unreadable file, or one larger than `maxBytes`, throws IoError.
 QString readWhole(const QString &path, qint64 maxBytes);
 
+// True when writeLines takes these lines: their bytes as it writes them, line
+// endings included, stay within kLineFileMaxBytes. For a change that must not
+// be made when its file could not be written.
+bool linesFit(const QStringList &lines);
+
+// The first `count` lines of a line file as they stand, bytes undecoded, each
+// without its ending (LF, CR LF or a lone CR); fewer when the file ends first.
+// The file is read piece by piece and only as far as those lines go: what
+// follows them is never read, however large the file. Lines that do not end
+// within the first `maxBytes` bytes (nor with the file) throw IoError, as do
+// a missing or unreadable file and anything but a regular file. Byte-order
+// marks at the head of the file are not part of the first line.
+QList<QByteArray> readLeadingLines(const QString &path, int count, qint64 maxBytes);
+
 } // namespace TextFile
 
 // Reads a line file line by line. A line ends at LF, CR LF or a lone CR alike,

@@ -13,15 +13,20 @@ namespace platform {
 
 namespace {
 
-// The event loop's timers wake up late, and later on a busy or virtual
-// machine: a 1 ms wait took 1.1 to 1.3 ms, a 10 ms one 11 to 11.5 ms, and
-// a reply wait is hundreds of 1 ms waits. So the event loop sleeps only until
-// this long before the deadline; the rest is spent handling events in short
-// steps. A sleep of the system oversleeps too (50 us took 80 to 130 us), so
-// the last of them handles events without sleeping at all.
-constexpr qint64 kStepPhaseNs = 2'000'000;
-constexpr qint64 kNoSleepNs = 150'000;
-constexpr std::chrono::nanoseconds kStep{50'000};
+// The event loop's timers count whole milliseconds and wake up late, later
+// on a busy or virtual machine: a 1 ms wait took 1.1 to 1.3 ms, one in a
+// hundred 2 to 4 ms more, and a reply wait is hundreds of 1 ms waits. So the
+// event loop sleeps only until at least kEventLoopMarginNs before the
+// deadline, and only for whole milliseconds: a sleep of 0 ms there would
+// return at once and spin. The rest the thread sleeps in slices of at most
+// kSliceNs, handling the pending events between them, so the window never
+// goes longer than a slice without its events and a wait costs a few
+// wake-ups rather than a busy processor. A sleep of the system ends late
+// too, by 50 to 130 us here, so the last kSpinNs are spent handling events
+// without sleeping: the wait ends within microseconds of its deadline.
+constexpr qint64 kEventLoopMarginNs = 2'000'000;
+constexpr qint64 kSliceNs = 1'000'000;
+constexpr qint64 kSpinNs = 150'000;
 
 std::function<void(int)> &observer()
 {
@@ -56,17 +61,17 @@ void yieldEvents(int ms)
     }
     const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
     for (;;) {
-        const qint64 left = deadline.remainingTimeNSecs();
-        if (left > kStepPhaseNs) {
-            sleepInEventLoop((left - kStepPhaseNs) / 1'000'000);
+        const qint64 sleepMs = (deadline.remainingTimeNSecs() - kEventLoopMarginNs) / 1'000'000;
+        if (sleepMs > 0) {
+            sleepInEventLoop(sleepMs);
             continue;
         }
         QCoreApplication::processEvents();
         const qint64 rest = deadline.remainingTimeNSecs();
         if (rest <= 0)
             return;
-        if (rest > kNoSleepNs)
-            std::this_thread::sleep_for(std::min(std::chrono::nanoseconds(rest - kNoSleepNs), kStep));
+        if (rest > kSpinNs)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(rest - kSpinNs, kSliceNs)));
     }
 }
 

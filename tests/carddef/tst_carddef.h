@@ -74,6 +74,8 @@ private slots:
     void exportFileBytes();
     void exportFileName_data();
     void exportFileName();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
     void exportCancelledWritesNothing();
     void failedExportKeepsEarlierFile();
     void exportThenImport_data();

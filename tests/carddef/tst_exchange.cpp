@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -28,6 +29,50 @@ const QStringList kFields{QStringLiteral("テスト/カード"), QStringLiteral(
                           QStringLiteral("予備9")};
 
 const QString kFailureMessage = QStringLiteral("ファイル操作でエラー\n\n指定されたファイルからカード設計を読み取ることはできません。");
+
+// The export of kFields as bytes, with the lines at these indexes (0-based)
+// replaced by bytes as they stand.
+QByteArray exportBytes(const QMap<int, QByteArray> &replaced)
+{
+    QByteArray bytes;
+    const QStringList lines = exportLines(kFields);
+    for (int i = 0; i < lines.size(); ++i)
+        bytes += replaced.value(i, lines.at(i).toUtf8()) + '\n';
+    return bytes;
+}
+
+// The export of kFields with line 7 (ignored) padded so that lines 1 to 20,
+// their endings included, take exactly `bytes` bytes.
+QByteArray exportWithTwentyLinesOf(qint64 bytes)
+{
+    const qint64 unpadded = utf8Lines(exportLines(kFields).mid(0, 20)).size();
+    return exportBytes({{6, QByteArray(bytes - unpadded, 'x')}});
+}
+
+// Where line 20 ends in `content`: after its line ending, or at the end.
+qint64 endOfLine20(const QByteArray &content)
+{
+    qsizetype at = -1;
+    for (int line = 0; line < 20; ++line) {
+        at = content.indexOf('\n', at + 1);
+        if (at < 0)
+            return content.size();
+    }
+    return at + 1;
+}
+
+// The bytes this process has read from files so far (Linux), -1 if unknown.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
 
 // Temporary folders, a processor set up over them with two user definitions
 // stored, and scripted dialogs.
@@ -107,6 +152,7 @@ void CardDefTest::exportFileBytes()
     QCOMPARE(request.file.startFolder, f.folders.documents());
     QCOMPARE(request.file.suggestedName, QStringLiteral("テスト_カード"));
     QCOMPARE(request.file.filter, QStringLiteral("Text File (*.txt) (*.cdef)"));
+    QCOMPARE(request.file.defaultSuffix, QStringLiteral("cdef"));
 
     // The export changes nothing of the program's own.
     QCOMPARE(fieldsOf(f.proc.cda(3)), kFields);
@@ -147,6 +193,48 @@ void CardDefTest::exportFileName()
     QCOMPARE(f.dialogs.requests("save").at(0).file.suggestedName, suggested);
     QCOMPARE(f.documentNames(), QStringList{written});
     QCOMPARE(QString::fromUtf8(readFileBytes(f.document(written))).split(u'\n').at(10), cardName);
+}
+
+void CardDefTest::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("present");     // the file that is there before
+    QTest::addColumn<bool>("replace");        // the answer, if asked
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QStringList>("names");   // the documents folder afterwards
+
+    const QStringList both{QStringLiteral("U1"), QStringLiteral("U1.cdef")};
+    QTest::newRow("earlier export, declined") << "U1.cdef" << false << true << QStringList{"U1.cdef"};
+    QTest::newRow("earlier export, replaced") << "U1.cdef" << true << true << QStringList{"U1.cdef"};
+    QTest::newRow("a file without the ending") << "U1" << false << false << both;
+}
+
+void CardDefTest::exportAsksBeforeReplacing()
+{
+    QFETCH(QString, present);
+    QFETCH(bool, replace);
+    QFETCH(bool, asked);
+    QFETCH(QStringList, names);
+
+    ExchangeFixture f;
+    f.proc.cda(4).str(0) = QStringLiteral("U1");
+    const QByteArray earlier = utf8Lines(exportLines({QStringLiteral("前のカード")}));
+    writeFileBytes(f.document(present), earlier);
+    f.dialogs.queueSuggestedPath();
+    f.dialogs.queueReplace(replace);
+    f.proc.exportCardDefinition(4);
+
+    // The question, when there is one, names the file that would be written.
+    const QList<ScriptedDialogs::Request> questions = f.dialogs.requests("replace");
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(questions.at(0).text, f.document(QStringLiteral("U1.cdef")));
+    QCOMPARE(f.documentNames(), names);
+    const bool declined = asked && !replace;
+    if (!(asked && replace))
+        QCOMPARE(readFileBytes(f.document(present)), earlier);
+    QCOMPARE(QString::fromUtf8(readFileBytes(f.document(QStringLiteral("U1.cdef")))).section(u'\n', 10, 10),
+             declined ? QStringLiteral("前のカード") : QStringLiteral("U1"));
+    QCOMPARE(f.dialogs.messages(), QStringList());
 }
 
 void CardDefTest::exportCancelledWritesNothing()
@@ -242,6 +330,24 @@ void CardDefTest::importAccepts_data()
     prepared[5] = QStringLiteral("prepared");
     QTest::newRow("blanks and the built-in flag kept") << utf8Lines(exportLines(prepared)) << prepared
                                                        << shown + prepared.at(0);
+
+    // Only lines 11 to 20 are stored: bytes that are no UTF-8 elsewhere do
+    // not matter, and in lines 3 and 4 they show as they decode.
+    QTest::newRow("no UTF-8 in lines 2, 5, 10 and 21")
+        << exportBytes({{1, "version \xFF\xFE"}, {4, "\x80"}, {9, "\xC3"}, {20, "\xFF"}}) << kFields
+        << shown + kFields.at(0);
+    QTest::newRow("stray bytes in lines 3 and 4")
+        << exportBytes({{2, "利用者名：\xFF佐藤"}, {3, "利用組織名北\xFE高校"}}) << kFields
+        << QStringLiteral("以下のカードをインポートします。\n\n利用者名：\uFFFD佐藤(利用組織名北\uFFFD高校)\nカードID:")
+                    + kFields.at(0);
+
+    // However large the file, only its first 20 lines count.
+    QByteArray followed = utf8Lines(exportLines(kFields));
+    while (followed.size() < 2'000'000)
+        followed += QByteArray(999, 'y') + '\n';
+    QTest::newRow("2 MB of other lines after line 20") << followed << kFields << shown + kFields.at(0);
+    QTest::newRow("20 lines of exactly 1 MiB") << exportWithTwentyLinesOf(1 << 20) << kFields
+                                               << shown + kFields.at(0);
 }
 
 void CardDefTest::importAccepts()
@@ -253,9 +359,17 @@ void CardDefTest::importAccepts()
     ExchangeFixture f;
     writeFileBytes(f.document(QStringLiteral("in.cdef")), content);
     f.dialogs.queuePath(f.document(QStringLiteral("in.cdef")));
+    const qint64 readBefore = bytesReadSoFar();
     QVERIFY(f.proc.inportCardDefinition(5));
+    const qint64 read = bytesReadSoFar() - readBefore;
     QCOMPARE(fieldsOf(f.proc.cda(5)), fields);
     QCOMPARE(f.dialogs.messages(), QStringList{message});
+
+    // Nothing after line 20 is read, but for what one piece of reading takes
+    // past it.
+    QVERIFY(readBefore >= 0);
+    const qint64 bound = endOfLine20(content) + (qint64(64) << 10);
+    QVERIFY2(read <= bound, qPrintable(QStringLiteral("read %1 bytes, at most %2 expected").arg(read).arg(bound)));
 }
 
 void CardDefTest::importRefusals_data()
@@ -277,12 +391,11 @@ void CardDefTest::importRefusals_data()
     named[10] = QStringLiteral(" \t\u3000 ");
     QTest::newRow("name of blanks") << "bytes" << utf8Lines(named);
 
-    // A complete export followed by enough lines to pass 1 MiB.
-    QByteArray large = utf8Lines(good);
-    while (large.size() <= (1 << 20))
-        large += QByteArray(1023, 'x') + '\n';
-    QTest::newRow("larger than 1 MiB") << "bytes" << large;
+    // The fields are stored, so they must be text: lines 11, 14 and 20.
+    QTest::newRow("line 11 not UTF-8") << "bytes" << exportBytes({{10, "\xE3\x83"}});
     QTest::newRow("not UTF-8") << "bytes" << utf8Lines(good).replace("15\n", "1\xFF\n");
+    QTest::newRow("line 20 not UTF-8") << "bytes" << exportBytes({{19, "予備\xFF"}});
+    QTest::newRow("20 lines one byte over 1 MiB") << "bytes" << exportWithTwentyLinesOf((1 << 20) + 1);
     QTest::newRow("a folder") << "folder" << QByteArray();
     QTest::newRow("a pipe") << "pipe" << QByteArray();
     QTest::newRow("missing") << "missing" << QByteArray();

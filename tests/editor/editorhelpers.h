@@ -8,6 +8,7 @@
 #include "editor/carddefsettingwindow.h"
 #include "mainwindow/mainwindow.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -21,12 +22,16 @@ inline cardDefinitionClass definition(const QStringList &fields)
     return d;
 }
 
-// A user definition whose fields tell it apart from every other.
+// A user definition whose fields tell it apart from every other: all but the
+// card size, the mark order and the flag carry its name, so a field that a
+// move, a copy or a new definition leaves behind shows. The name after "Z"
+// adds nothing to the column plan.
 inline cardDefinitionClass userDefinition(const QString &name)
 {
-    return definition({name, QStringLiteral("0123 X150 Z"), QStringLiteral("memo ") + name, QStringLiteral("15"),
-                       QStringLiteral("1234567890"), QStringLiteral("nonPrepared"), QStringLiteral("maker"),
-                       QStringLiteral("org"), QStringLiteral("r8"), QStringLiteral("r9")});
+    return definition({name, QStringLiteral("0123 X150 Z ") + name, QStringLiteral("memo ") + name,
+                       QStringLiteral("15"), QStringLiteral("1234567890"), QStringLiteral("nonPrepared"),
+                       QStringLiteral("maker ") + name, QStringLiteral("org ") + name, QStringLiteral("r8 ") + name,
+                       QStringLiteral("r9 ") + name});
 }
 
 inline QList<cardDefinitionClass> userDefinitions(int count)
@@ -85,4 +90,14 @@ inline QString buttonStates(const cardDefSettingWindow *w)
 inline QStringList emptyFields()
 {
     return QStringList(cardDefinitionClass::kFieldCount, QString());
+}
+
+// The main window's card pop-up rows, which the editor refills when it closes.
+inline QStringList cardPopupRows()
+{
+    const QComboBox *popup = getMainWindow()->cardListPopup();
+    QStringList rows;
+    for (int i = 0; i < popup->count(); ++i)
+        rows << popup->itemText(i);
+    return rows;
 }

@@ -76,6 +76,13 @@ private slots:
     void nothingWithoutSelection_data();
     void nothingWithoutSelection();
 
+    void closingAfterDeleteFollowsChosen_data();
+    void closingAfterDeleteFollowsChosen();
+    void closingCompilesEditedChosen_data();
+    void closingCompilesEditedChosen();
+    void closingCompilesNothingReadsDoNotUse_data();
+    void closingCompilesNothingReadsDoNotUse();
+
     void failedWriteIsReportedAndRetried();
     void refusedSavesAreReported();
     void roundTripThroughFreshStart();
@@ -94,10 +101,15 @@ private slots:
     void closingRefillsCardPopup();
     void endToEndThroughFreshStart();
 
+    // no change that the definitions file could not hold (tst_editorexchange.cpp)
+    void changesTheFileCannotHold_data();
+    void changesTheFileCannotHold();
+
 private:
-    // Lays down the definitions file with these user definitions (slots 3..),
-    // starts the main window and opens the editor.
-    cardDefSettingWindow *start(const QList<cardDefinitionClass> &stored = {});
+    // Lays down the definitions file with these user definitions (slots 3..)
+    // and `chosen` as the selected index, starts the main window and opens
+    // the editor.
+    cardDefSettingWindow *start(const QList<cardDefinitionClass> &stored = {}, qint64 chosen = 0);
     QString definitionsPath() const;
     // Puts a marker in place of the definitions file, so that any write shows.
     void markDefinitionsFile();

@@ -5,11 +5,13 @@
 #include "editorhelpers.h"
 
 #include "app/app.h"
+#include "editor/framedpanel.h"
 #include "support/exportlines.h"
 #include "support/filebytes.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -31,15 +33,6 @@ QStringList fileLines(const QString &path)
 }
 
 const QString kImportFailure = QStringLiteral("ファイル操作でエラー\n\n指定されたファイルからカード設計を読み取ることはできません。");
-
-QStringList popupRows()
-{
-    const QComboBox *popup = getMainWindow()->cardListPopup();
-    QStringList rows;
-    for (int i = 0; i < popup->count(); ++i)
-        rows << popup->itemText(i);
-    return rows;
-}
 
 } // namespace
 
@@ -251,14 +244,14 @@ void EditorWindowTest::closingRefillsCardPopup()
     QDir().mkpath(QFileInfo(definitionsPath()).path());
     writeFileBytes(definitionsPath(), definitionsFileBytes({a, b}, 3));
     QPointer<cardDefSettingWindow> w = start();
-    QCOMPARE(popupRows(), (builtInNames + QStringList{"甲", "乙"}));
+    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", "乙"}));
     QCOMPARE(proc().cardType, QStringLiteral("甲"));
 
     w->newSettingButton()->click();
     w->CardIDArrayListbox()->setCurrentRow(4);
     w->deleteSettingButton()->click();
     // Until the editor closes, the pop-up keeps the rows of its last refill.
-    QCOMPARE(popupRows(), (builtInNames + QStringList{"甲", "乙"}));
+    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", "乙"}));
     w->CardIDArrayListbox()->setCurrentRow(3);
     if (how == "editing") {
         w->editSettingButton()->click();
@@ -274,7 +267,7 @@ void EditorWindowTest::closingRefillsCardPopup()
     QVERIFY(w.isNull());
 
     const QComboBox *popup = getMainWindow()->cardListPopup();
-    QCOMPARE(popupRows(), (builtInNames + QStringList{"甲", "新規カード設計"}));
+    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", "新規カード設計"}));
     QCOMPARE(popup->currentIndex(), 3);
     QVERIFY(popup->isEnabled());
     // No change handler ran: the same definition compiled, nothing written.
@@ -308,7 +301,7 @@ void EditorWindowTest::endToEndThroughFreshStart()
     w->closeCardDefButton()->click();
 
     const QStringList rows = builtInNames + QStringList{"理科　第１回", "新規カード設計", "理科　第１回"};
-    QCOMPARE(popupRows(), rows);
+    QCOMPARE(cardPopupRows(), rows);
     const QList<cardDefinitionClass> stored = storedUserDefinitions();
     QCOMPARE(stored.size(), 3);
     QCOMPARE(fieldsOf(stored.at(2)), fieldsOf(stored.at(0)));
@@ -318,7 +311,98 @@ void EditorWindowTest::endToEndThroughFreshStart()
 
     destroyMainWindow();
     w = start();
-    QCOMPARE(popupRows(), rows);
+    QCOMPARE(cardPopupRows(), rows);
     QCOMPARE(rowsOf(w), rows);
     QCOMPARE(storedUserDefinitions(), stored);
+}
+
+// ---- the definitions file's size ----
+
+void EditorWindowTest::changesTheFileCannotHold_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("past");   // bytes past the limit that the change would take the file
+
+    for (const char *way : {"import", "完了", "新規", "複製"}) {
+        QTest::addRow("%s, exactly at the limit", way) << QString::fromUtf8(way) << 0;
+        QTest::addRow("%s, one byte past it", way) << QString::fromUtf8(way) << 1;
+    }
+}
+
+void EditorWindowTest::changesTheFileCannotHold()
+{
+    QFETCH(QString, way);
+    QFETCH(int, past);
+    constexpr qint64 limit = qint64(1) << 20;
+    const QString reason = QStringLiteral("カード設計ファイル（cardDefinitions.text）が読み込める大きさ（1 MiB）を超えてしまいます。");
+
+    const cardDefinitionClass a = userDefinition(QStringLiteral("甲"));
+    cardDefinitionClass ballast = userDefinition(QStringLiteral("重し"));
+    const QString exported = documentPath(*m_folders, QStringLiteral("in.cdef"));
+    writeFileBytes(exported, utf8Lines(exportLines(fieldsOf(userDefinition(QStringLiteral("取込"))))));
+    // Each way in adds to the file, none of them through the ballast.
+    auto change = [&](cardDefSettingWindow *w) {
+        w->CardIDArrayListbox()->setCurrentRow(3);
+        if (way == "import") {
+            m_dialogs->queuePath(exported);
+            w->inportCardDefinitionButton()->click();
+        } else if (way == "完了") {
+            w->editSettingButton()->click();
+            w->cardDefDisc()->setPlainText(QStringLiteral("memo 甲\n追記"));
+            w->saveEditButton()->click();
+        } else if (way == "新規") {
+            w->newSettingButton()->click();
+        } else {
+            w->duplicateSettingButton()->click();
+        }
+    };
+
+    // How large the file is after the change tells how long the ballast's
+    // memo must be for the change to take it exactly to the limit, or past.
+    change(start({a, ballast}));
+    const qint64 grown = QFileInfo(definitionsPath()).size();
+    destroyMainWindow();
+    m_dialogs->clear();
+    ballast.str(2) += QString(limit - grown + past, u'x');
+
+    cardDefSettingWindow *w = start({a, ballast});
+    const QList<cardDefinitionClass> before = storedUserDefinitions();
+    const QStringList rowsBefore = rowsOf(w);
+    markDefinitionsFile();
+    change(w);
+
+    if (past == 0) {
+        QCOMPARE(QFileInfo(definitionsPath()).size(), limit);
+        const QList<cardDefinitionClass> after = storedUserDefinitions();
+        QCOMPARE(after.size(), before.size() + (way == "完了" ? 0 : 1));
+        QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(after));
+        QCOMPARE(m_dialogs->messages().size(), way == "import" ? 1 : 0);
+        // Read back whole at the next start.
+        destroyMainWindow();
+        start();
+        QCOMPARE(storedUserDefinitions(), after);
+        return;
+    }
+
+    // Refused before anything changed, with the reason.
+    QCOMPARE(m_dialogs->messages(),
+             QStringList{way == "import" ? kImportFailure + u'\n' + reason
+                                         : QStringLiteral("この変更は保存できません。\n\n") + reason});
+    QCOMPARE(m_dialogs->requests("message").at(0).parent.data(), way == "import" ? nullptr : w);
+    QCOMPARE(storedUserDefinitions(), before);
+    QCOMPARE(fieldsOf(proc().cda(5)), emptyFields());
+    QCOMPARE(rowsOf(w), rowsBefore);
+    QCOMPARE(readFileBytes(definitionsPath()), marker());
+    if (way != "完了")
+        return;
+
+    // The edit stays open, so that the memo can be shortened and saved.
+    QVERIFY(w->cardEditRect()->isEnabled());
+    QCOMPARE(buttonStates(w), QStringLiteral("0000000"));
+    QCOMPARE(w->cardDefDisc()->toPlainText(), QStringLiteral("memo 甲\n追記"));
+    w->cardDefDisc()->setPlainText(QStringLiteral("短"));
+    w->saveEditButton()->click();
+    QVERIFY(!w->cardEditRect()->isEnabled());
+    QCOMPARE(proc().cda(3).str(2), QStringLiteral("短"));
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(storedUserDefinitions()));
 }

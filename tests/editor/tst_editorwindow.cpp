@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -140,11 +141,11 @@ QString EditorWindowTest::definitionsPath() const
     return QDir(m_folders->sharedDocuments()).filePath(QStringLiteral("Pelkorafolder/cardDefinitions.text"));
 }
 
-cardDefSettingWindow *EditorWindowTest::start(const QList<cardDefinitionClass> &stored)
+cardDefSettingWindow *EditorWindowTest::start(const QList<cardDefinitionClass> &stored, qint64 chosen)
 {
     if (!stored.isEmpty()) {
         QDir().mkpath(QFileInfo(definitionsPath()).path());
-        writeFileBytes(definitionsPath(), definitionsFileBytes(stored));
+        writeFileBytes(definitionsPath(), definitionsFileBytes(stored, chosen));
     }
     getMainWindow();
     // The start-up's debug-mode switch sounds the alert once.
@@ -441,7 +442,7 @@ void EditorWindowTest::showsSelectedDefinition()
     w->CardIDArrayListbox()->setCurrentRow(3);
 
     QCOMPARE(w->cardDefID()->text(), QStringLiteral("表示"));
-    QCOMPARE(w->cardDefString()->text(), QStringLiteral("0123 X150 Z"));
+    QCOMPARE(w->cardDefString()->text(), QStringLiteral("0123 X150 Z 表示"));
     QCOMPARE(w->cardDefDisc()->toPlainText(), memoShown);
     QCOMPARE(w->Columns12RB()->isChecked(), twelve);
     QCOMPARE(w->Columns15RB()->isChecked(), !twelve);
@@ -529,6 +530,10 @@ void EditorWindowTest::listStopsAtEmptyNameAndSlot39()
 void EditorWindowTest::newDefinitionIsStored()
 {
     cardDefSettingWindow *w = start();
+    // Slot 3 still holds a former definition, outside the list by its empty
+    // name: every field of it must give way.
+    proc().cda(3) = userDefinition(QStringLiteral("残り"));
+    proc().cda(3).str(0).clear();
     w->newSettingButton()->click();
 
     const cardDefinitionClass expected = definition(
@@ -625,17 +630,19 @@ void EditorWindowTest::duplicateBuiltInThenCopy()
 
 void EditorWindowTest::duplicateCarriesFieldsUnchanged()
 {
-    const cardDefinitionClass source = definition({" 元 ", " 0112 X150 ", "memo", "15", "1234567890",
+    const cardDefinitionClass source = definition({" 元 ", " 0112 X150 ", "memo", "12", "0123456789",
                                                    "nonPrepared", "maker", "org", " r8 ", "r9 "});
-    // Slot 4 holds a leftover that lies outside the list: it is fully replaced.
+    // Slot 4, the target, holds a leftover that lies outside the list and
+    // differs from the copy in every field: it is fully replaced.
     cardDefinitionClass leftover = userDefinition(QStringLiteral("leftover"));
+    leftover.str(5) = QStringLiteral("prepared");
     cardDefSettingWindow *w = start({source});
-    proc().cda(5) = leftover;
+    proc().cda(4) = leftover;
     w->CardIDArrayListbox()->setCurrentRow(3);
     w->duplicateSettingButton()->click();
     QCOMPARE(fieldsOf(proc().cda(4)),
-             (QStringList{" 元 の複製", " 0112 X150 ", "20260930_141502にoperator(lab)により「 元 」から複製", "15",
-                          "1234567890", "nonPrepared", "operator", "lab", " r8 ", "r9 "}));
+             (QStringList{" 元 の複製", " 0112 X150 ", "20260930_141502にoperator(lab)により「 元 」から複製", "12",
+                          "0123456789", "nonPrepared", "operator", "lab", " r8 ", "r9 "}));
     QCOMPARE(fieldsOf(proc().cda(3)), fieldsOf(source));
 }
 
@@ -700,7 +707,8 @@ void EditorWindowTest::editThenSave()
     w->saveEditButton()->click();
 
     const cardDefinitionClass saved = definition({"  新しい名前 ", "01230 X150 Z", "一行目<LF>二行目", "12",
-                                                  "0123456789", "nonPrepared", "maker", "org", "r8", "r9"});
+                                                  "0123456789", "nonPrepared", "maker 甲", "org 甲", "r8 甲",
+                                                  "r9 甲"});
     QCOMPARE(fieldsOf(proc().cda(3)), fieldsOf(saved));
     QCOMPARE(fieldsOf(proc().cda(4)), fieldsOf(b));
     QCOMPARE(rowsOf(w), (builtInNames + QStringList{"  新しい名前 ", "乙"}));
@@ -840,8 +848,8 @@ void EditorWindowTest::returnAndEnterPressSave()
 
     QVERIFY(!w->cardEditRect()->isEnabled());
     QVERIFY(w->isVisible());
-    const QStringList expected{"キー", "0123 X150 Z", "memo 甲", "12", "1234567890", "nonPrepared",
-                               "maker", "org", "r8", "r9"};
+    const QStringList expected{"キー", "0123 X150 Z 甲", "memo 甲", "12", "1234567890", "nonPrepared",
+                               "maker 甲", "org 甲", "r8 甲", "r9 甲"};
     QCOMPARE(fieldsOf(proc().cda(3)), expected);
     QCOMPARE(rowsOf(w).at(3), QStringLiteral("キー"));
     QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes({proc().cda(3)}));
@@ -946,6 +954,204 @@ void EditorWindowTest::nothingWithoutSelection()
     QVERIFY(!w->cardEditRect()->isEnabled());
     QVERIFY(w->CardIDArrayListbox()->isEnabled());
     QCOMPARE(readFileBytes(definitionsPath()), marker());
+}
+
+// ---- closing: the card pop-up and the plan follow the chosen definition ----
+
+namespace {
+
+// Three user definitions that read one card three ways.
+const cardDefinitionClass kFirst = definition({"甲", "1 2 Z", "memo 甲", "15", "0123456789", "nonPrepared",
+                                               "maker", "org", "r8 甲", "r9 甲"});
+const cardDefinitionClass kSecond = definition({"乙", "2 1 Z", "memo 乙", "15", "1234567890", "nonPrepared",
+                                                "maker", "org", "r8 乙", "r9 乙"});
+const cardDefinitionClass kThird = definition({"丙", "3 Z", "memo 丙", "12", "0123456789", "nonPrepared",
+                                               "maker", "org", "r8 丙", "r9 丙"});
+
+// One recorded card, marks in rows 3, 1 and 4 of its three columns: under
+// 甲 "3.14", under 乙 "42.5", under 丙 "314".
+const QString kCard = QStringLiteral("3852\r1927\r4@\r");
+
+// The line the next read would append for kCard.
+QString decodedCard()
+{
+    proc().buffStr.setText(kCard);
+    return proc().getCertainString();
+}
+
+QStringList namesOf(const QList<cardDefinitionClass> &definitions)
+{
+    QStringList names;
+    for (const cardDefinitionClass &d : definitions)
+        names << d.str(0);
+    return names;
+}
+
+void closeEditor(cardDefSettingWindow *w, const QString &how)
+{
+    if (how == u"button")
+        w->closeCardDefButton()->click();
+    else
+        w->close();   // what the title bar's close control does
+}
+
+} // namespace
+
+void EditorWindowTest::closingAfterDeleteFollowsChosen_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("stored");     // the index that the delete writes
+    QTest::addColumn<int>("picked");     // a row of the stale pop-up chosen meanwhile, -1 for none
+    QTest::addColumn<int>("row");        // selected in the pop-up afterwards
+    QTest::addColumn<QString>("line");   // "|" shows that closing compiled
+
+    QTest::newRow("chosen deleted") << 3 << 3 << "button" << 3 << -1 << 3 << "42|5";
+    QTest::newRow("one before deleted") << 4 << 3 << "title bar" << 3 << -1 << 3 << "42.5";
+    QTest::newRow("chosen last deleted") << 5 << 5 << "title bar" << 4 << -1 << 4 << "42|5";
+    QTest::newRow("one after deleted") << 3 << 4 << "button" << 3 << -1 << 3 << "3.14";
+    QTest::newRow("row past the end picked") << 3 << 5 << "button" << 3 << 5 << 4 << "42|5";
+}
+
+void EditorWindowTest::closingAfterDeleteFollowsChosen()
+{
+    QFETCH(int, chosen);
+    QFETCH(int, deleted);
+    QFETCH(QString, how);
+    QFETCH(int, stored);
+    QFETCH(int, picked);
+    QFETCH(int, row);
+    QFETCH(QString, line);
+
+    QList<cardDefinitionClass> defs{kFirst, kSecond, kThird};
+    cardDefSettingWindow *w = start(defs, chosen);
+    QCOMPARE(proc().cardType, defs.at(chosen - 3).str(0));
+    // Set after the start-up's compilation: only a compilation on closing
+    // puts "|" between the groups.
+    getMainWindow()->PelkoraVerticalBarAtTabFlg = true;
+
+    w->CardIDArrayListbox()->setCurrentRow(deleted);
+    w->deleteSettingButton()->click();
+    defs.removeAt(deleted - 3);
+    // The delete stores where the chosen definition now stands.
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(defs, stored));
+    if (picked >= 0) {
+        // The main window's pop-up still lists the definitions of its last
+        // refill; its row 5 names 丙, whose slot is now empty.
+        getMainWindow()->cardListPopup()->setCurrentIndex(picked);
+        QCOMPARE(decodedCard(), QString());
+    }
+    markDefinitionsFile();
+
+    closeEditor(w, how);
+
+    QCOMPARE(cardPopupRows(), builtInNames + namesOf(defs));
+    QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), row);
+    QCOMPARE(proc().cdaCardTypeNumb, qint64(row));
+    QCOMPARE(proc().cardType, defs.at(row - 3).str(0));
+    QCOMPARE(decodedCard(), line);
+    QCOMPARE(readFileBytes(definitionsPath()), line.contains(u'|') ? definitionsFileBytes(defs, row) : marker());
+    QCOMPARE(m_dialogs->requests().size(), 0);
+}
+
+void EditorWindowTest::closingCompilesEditedChosen_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("string") << "string" << "title bar" << "乙" << "4|2|5";
+    QTest::newRow("mark order") << "order" << "button" << "乙" << "31|4";
+    QTest::newRow("name") << "name" << "title bar" << "乙改" << "42|5";
+}
+
+void EditorWindowTest::closingCompilesEditedChosen()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+
+    cardDefSettingWindow *w = start({kFirst, kSecond, kThird}, 4);
+    QCOMPARE(decodedCard(), QStringLiteral("42.5"));
+    getMainWindow()->PelkoraVerticalBarAtTabFlg = true;
+
+    w->CardIDArrayListbox()->setCurrentRow(4);
+    w->editSettingButton()->click();
+    if (field == u"string")
+        w->cardDefString()->setText(QStringLiteral("1 1 1 Z"));
+    else if (field == u"order")
+        QTest::mouseClick(w->markOrder0to9RB(), Qt::LeftButton);
+    else
+        w->cardDefID()->setText(name);
+    w->saveEditButton()->click();
+    markDefinitionsFile();
+
+    closeEditor(w, how);
+
+    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", name, "丙"}));
+    QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), 4);
+    QCOMPARE(proc().cardType, name);
+    QCOMPARE(decodedCard(), line);
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes({kFirst, proc().cda(4), kThird}, 4));
+    QCOMPARE(m_dialogs->requests().size(), 0);
+}
+
+void EditorWindowTest::closingCompilesNothingReadsDoNotUse_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("nothing, 閉じる") << "nothing" << "button";
+    QTest::newRow("nothing, title bar") << "nothing" << "title bar";
+    QTest::newRow("another definition edited") << "other" << "button";
+    QTest::newRow("chosen memo and size edited") << "memo" << "title bar";
+    QTest::newRow("definition added") << "new" << "button";
+}
+
+void EditorWindowTest::closingCompilesNothingReadsDoNotUse()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, how);
+
+    cardDefSettingWindow *w = start({kFirst, kSecond, kThird}, 4);
+    getMainWindow()->PelkoraVerticalBarAtTabFlg = true;
+
+    if (change == u"other" || change == u"memo") {
+        w->CardIDArrayListbox()->setCurrentRow(change == u"other" ? 5 : 4);
+        w->editSettingButton()->click();
+        if (change == u"other") {
+            w->cardDefID()->setText(QStringLiteral("丙改"));
+            w->cardDefString()->setText(QStringLiteral("1 1 1 Z"));
+            QTest::mouseClick(w->markOrder1to0RB(), Qt::LeftButton);
+        } else {
+            w->cardDefDisc()->setPlainText(QStringLiteral("新しいメモ"));
+            QTest::mouseClick(w->Columns12RB(), Qt::LeftButton);
+        }
+        w->saveEditButton()->click();
+    } else if (change == u"new") {
+        w->newSettingButton()->click();
+    }
+    const QStringList rows = rowsOf(w);
+    markDefinitionsFile();
+
+    closeEditor(w, how);
+
+    // The plan keeps the separator of the start-up's compilation until the
+    // pop-up's selection next changes.
+    QCOMPARE(cardPopupRows(), rows);
+    QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), 4);
+    QCOMPARE(proc().cdaCardTypeNumb, qint64(4));
+    QCOMPARE(proc().cardType, QStringLiteral("乙"));
+    QCOMPARE(decodedCard(), QStringLiteral("42.5"));
+    QCOMPARE(readFileBytes(definitionsPath()), marker());
+    QCOMPARE(m_dialogs->requests().size(), 0);
+
+    getMainWindow()->cardListPopup()->setCurrentIndex(3);
+    getMainWindow()->cardListPopup()->setCurrentIndex(4);
+    QCOMPARE(decodedCard(), QStringLiteral("42|5"));
 }
 
 // ---- the definitions file ----

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,6 +69,8 @@ private slots:
     void writeExactBytes();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void lineFileSizeBoundary_data();
+    void lineFileSizeBoundary();
 
     void readLines_data();
     void readLines();
@@ -78,6 +81,8 @@ private slots:
     void readsAreBounded();
     void strictUtf8_data();
     void strictUtf8();
+    void readLeadingLines_data();
+    void readLeadingLines();
     void unreadableFileIsError_data();
     void unreadableFileIsError();
 
@@ -103,6 +108,8 @@ private slots:
     void qtConfirmAnswersByButton_data();
     void qtConfirmAnswersByButton();
     void qtMessageIsPlainText();
+    void qtSaveAsksAboutTheNameItReturns_data();
+    void qtSaveAsksAboutTheNameItReturns();
 };
 
 void TestPlatform::leadingNumber_data()
@@ -267,6 +274,62 @@ void TestPlatform::failedWriteKeepsOldFile()
              expectedEntries);
 }
 
+void TestPlatform::lineFileSizeBoundary_data()
+{
+    QTest::addColumn<int>("bytesOverLimit");
+    QTest::addColumn<QString>("lastCharacter");
+
+    QTest::newRow("exactly the limit") << 0 << "b";
+    QTest::newRow("exactly the limit, last character three bytes") << 0 << "\u8aad";
+    QTest::newRow("one byte over") << 1 << "b";
+    // Counted in characters this one would still fit.
+    QTest::newRow("one byte over by a three-byte character") << 1 << "\u8aad";
+}
+
+void TestPlatform::lineFileSizeBoundary()
+{
+    QFETCH(int, bytesOverLimit);
+    QFETCH(QString, lastCharacter);
+    static constexpr qint64 limit = TextFile::kLineFileMaxBytes;
+    static constexpr qsizetype lineBytes = 1024;   // with its "\n"
+
+    // Whole lines up to the last one, which fills the file to the limit plus
+    // bytesOverLimit, ending in lastCharacter.
+    QStringList lines(limit / lineBytes - 1, QString(lineBytes - 1, QLatin1Char('a')));
+    const qsizetype lastBytes = lineBytes - 1 + bytesOverLimit;
+    const qsizetype characterBytes = lastCharacter.toUtf8().size();
+    lines.append(QString(lastBytes - characterBytes, QLatin1Char('z')) + lastCharacter);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cardDefinitions.txt");
+    const QByteArray old("old definitions\n");
+    writeFileBytes(path, old);
+
+    if (bytesOverLimit == 0) {
+        QVERIFY_THROWS_NO_EXCEPTION(TextFile::writeLines(path, lines));
+        QCOMPARE(readFileBytes(path).size(), limit);
+        // Read back whole by the strictest reader the line files have.
+        QStringList read;
+        QVERIFY_THROWS_NO_EXCEPTION([&read, &path] {
+            TextFileReader reader(path, limit, TextFileReader::Overflow::Fail, TextFileReader::Utf8::Strict);
+            while (!reader.atEnd())
+                read.append(reader.readLine());
+        }());
+        QCOMPARE(read, lines);
+    } else {
+        try {
+            TextFile::writeLines(path, lines);
+            QFAIL("written");
+        } catch (const IoError &error) {
+            QCOMPARE(error.subject(), QFileInfo(path).absoluteFilePath());
+            QCOMPARE(error.reason(), "File too large: this program reads at most 1 MiB of it");
+        }
+        QCOMPARE(readFileBytes(path), old);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"cardDefinitions.txt"});
+}
+
 void TestPlatform::readLines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -393,6 +456,55 @@ void TestPlatform::readsAreBounded()
     }
 }
 
+void TestPlatform::readLeadingLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QByteArrayList>("lines");   // empty with `fails`
+    QTest::addColumn<bool>("fails");
+
+    const qint64 big = 1 << 20;
+    QTest::newRow("what follows is not looked at") << QByteArray("ab\ncd\n\xFF\xFE") << 2 << big
+                                                   << QByteArrayList{"ab", "cd"} << false;
+    QTest::newRow("CR LF and a lone CR") << QByteArray("a\r\nb\rc\n\nd") << 4 << big
+                                         << QByteArrayList{"a", "b", "c", ""} << false;
+    QTest::newRow("last line unended") << QByteArray("ab\ncd") << 3 << big << QByteArrayList{"ab", "cd"} << false;
+    QTest::newRow("fewer lines") << QByteArray("ab\n\n") << 3 << big << QByteArrayList{"ab", ""} << false;
+    QTest::newRow("byte-order marks at the head") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "ab\n\xEF\xBB\xBF\n") << 2
+                                                  << big << QByteArrayList{"ab", "\xEF\xBB\xBF"} << false;
+    // A CR at the end of one piece and its LF in the next are one ending.
+    const QByteArray longLine(4095, 'a');
+    QTest::newRow("CR LF across pieces") << longLine + "\r\nb\n" << 2 << big << QByteArrayList{longLine, "b"} << false;
+
+    // The lines wanted, endings included, within 6 bytes.
+    QTest::newRow("lines end at the limit") << QByteArray("ab\ncd\nmore than the limit") << 2 << qint64(6)
+                                            << QByteArrayList{"ab", "cd"} << false;
+    QTest::newRow("file ends at the limit") << QByteArray("ab\ncde") << 2 << qint64(6)
+                                            << QByteArrayList{"ab", "cde"} << false;
+    QTest::newRow("ending one byte past the limit") << QByteArray("ab\ncde\n") << 2 << qint64(6)
+                                                    << QByteArrayList{} << true;
+    QTest::newRow("unended line past the limit") << QByteArray("ab\ncdefg") << 2 << qint64(6) << QByteArrayList{}
+                                                 << true;
+}
+
+void TestPlatform::readLeadingLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QFETCH(qint64, limit);
+    QFETCH(QByteArrayList, lines);
+    QFETCH(bool, fails);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    writeFileBytes(path, bytes);
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readLeadingLines(path, count, limit));
+    else
+        QCOMPARE(TextFile::readLeadingLines(path, count, limit), lines);
+}
+
 void TestPlatform::strictUtf8_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -454,6 +566,7 @@ void TestPlatform::unreadableFileIsError()
         QVERIFY(QFile::link("/dev/zero", path));
 
     QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readWhole(path, 64));
+    QVERIFY_THROWS_EXCEPTION(IoError, TextFile::readLeadingLines(path, 20, 64));
     try {
         TextFileReader reader(path);
         QFAIL("no error");
@@ -815,6 +928,89 @@ void TestPlatform::qtMessageIsPlainText()
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(buttons, 1);
     QVERIFY(scripted.requests().isEmpty());
+}
+
+void TestPlatform::qtSaveAsksAboutTheNameItReturns_data()
+{
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QString>("present");     // "" for none
+    QTest::addColumn<QStringList>("steps");   // what the user does in each dialog shown, in order
+    QTest::addColumn<QString>("returned");    // a name in the folder, "" for a cancel
+    QTest::addColumn<QStringList>("questions");
+
+    const QString ask = QStringLiteral("%1 already exists.\nDo you want to replace it?");
+    QTest::newRow("no earlier file") << "U1" << "" << QStringList{"accept"} << "U1.cdef" << QStringList{};
+    QTest::newRow("earlier file, declined") << "U1" << "U1.cdef" << QStringList{"accept", "no", "reject"} << ""
+                                            << QStringList{ask.arg("U1.cdef")};
+    QTest::newRow("earlier file, replaced") << "U1" << "U1.cdef" << QStringList{"accept", "yes"} << "U1.cdef"
+                                            << QStringList{ask.arg("U1.cdef")};
+    // Qt's own question would name "v1.2", a name with a dot of its own.
+    QTest::newRow("dot in the name, declined") << "v1.2" << "v1.2.cdef" << QStringList{"accept", "no", "reject"}
+                                               << "" << QStringList{ask.arg("v1.2.cdef")};
+    QTest::newRow("ending in capitals kept") << "U1.CDEF" << "U1.CDEF" << QStringList{"accept", "yes"} << "U1.CDEF"
+                                             << QStringList{ask.arg("U1.CDEF")};
+}
+
+void TestPlatform::qtSaveAsksAboutTheNameItReturns()
+{
+    QFETCH(QString, suggested);
+    QFETCH(QString, present);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, returned);
+    QFETCH(QStringList, questions);
+
+    QTemporaryDir dir;
+    if (!present.isEmpty())
+        writeFileBytes(dir.filePath(present), "earlier\n");
+    Dialogs::install(nullptr);
+
+    // Each dialog that opens gets the next step; one that is not expected is
+    // closed, so that a fault ends the test instead of hanging it. A step runs
+    // outside the poll's own handler, since it may open a dialog in turn.
+    QStringList asked;
+    QStringList unexpected;
+    bool stepPending = false;
+    auto act = [&](QDialog *open, const QString &step) {
+        stepPending = false;
+        if (auto *box = qobject_cast<QMessageBox *>(open)) {
+            asked << box->text();
+            if (step != "yes" && step != "no")
+                unexpected << "box: " + step;
+            box->button(step == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (qobject_cast<QFileDialog *>(open) && step == "accept") {
+            QMetaObject::invokeMethod(open, "accept");
+        } else {
+            if (step != "reject")
+                unexpected << QString::fromLatin1(open->metaObject()->className()) + ": " + step;
+            open->reject();
+        }
+    };
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (stepPending || !open || !open->isVisible())
+            return;
+        stepPending = true;
+        const QString step = steps.isEmpty() ? QString() : steps.takeFirst();
+        QTimer::singleShot(0, open, [&act, open, step] { act(open, step); });
+    });
+    poll.start();
+
+    FileRequest request;
+    request.title = QStringLiteral("保存");
+    request.startFolder = dir.path();
+    request.suggestedName = suggested;
+    request.defaultSuffix = QStringLiteral("cdef");
+    const QString path = Dialogs::current().saveFile(nullptr, request);
+
+    QCOMPARE(path, returned.isEmpty() ? QString() : dir.filePath(returned));
+    QCOMPARE(asked, questions);
+    QCOMPARE(unexpected, QStringList());
+    QCOMPARE(steps, QStringList());
+    // The dialog only chooses; the earlier file is as it was.
+    if (!present.isEmpty())
+        QCOMPARE(readFileBytes(dir.filePath(present)), QByteArray("earlier\n"));
 }
 
 QTEST_MAIN(TestPlatform)

@@ -92,6 +92,7 @@ private slots:
     void escapeDoesNothingReturnIsOk();
     void emptiedIdentityBringsFirstRunBack();
     void failedWriteOnOk();
+    void okLeavesSeparatorUntilCardPopupChanges();
 
 private:
     // Starts the program's main window over a settings file holding

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -711,4 +712,50 @@ void PreferencesWindowTest::failedWriteOnOk()
     QTRY_VERIFY(guard.isNull());
     QVERIFY(readFileBytes(main->userSettingFile).contains("\n北高校\n新しい名前\n4\n"));
     QCOMPARE(m_dialogs->messages().size(), 1);
+}
+
+void PreferencesWindowTest::okLeavesSeparatorUntilCardPopupChanges()
+{
+    // The vertical bar is on in the file, but start-up compiles before it
+    // reads the settings.
+    UserSettings settings = someone();
+    settings.verticalBarAtTab = true;
+    settings.onlyOneMark = false;
+    mainWindow *main = startProgram(settings);
+    QVERIFY(main);
+    QVERIFY(main->PelkoraVerticalBarAtTabFlg);
+    QCOMPARE(main->cardListPopup()->currentIndex(), 0);
+    // Under the built-in row 0, "01230 X150 Z": column 0 unread, then groups
+    // of one and of two.
+    const auto decoded = [main] {
+        main->myCardProc.buffStr.setText(QStringLiteral("1@\r2@\r3@\r4@\r5@\r"));
+        return main->myCardProc.getCertainString();
+    };
+    QCOMPARE(decoded(), QStringLiteral("2.34.5"));
+
+    const auto okWith = [this, main](bool verticalBar) {
+        UserSettingWindow *prefs = openFromMenu(main);
+        QVERIFY(prefs);
+        QPointer<UserSettingWindow> guard = prefs;
+        QCOMPARE(box(prefs, "showVerticalBarAtTabCheckBox")->isChecked(), main->PelkoraVerticalBarAtTabFlg);
+        setBox(prefs, "showVerticalBarAtTabCheckBox", verticalBar);
+        QTest::mouseClick(control<QPushButton>(prefs, "OKButton"), Qt::LeftButton);
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(main->PelkoraVerticalBarAtTabFlg, verticalBar);
+        QVERIFY(m_dialogs->messages().isEmpty());
+    };
+
+    // OK with the option ticked compiles nothing.
+    okWith(true);
+    QCOMPARE(decoded(), QStringLiteral("2.34.5"));
+    main->cardListPopup()->setCurrentIndex(1);
+    main->cardListPopup()->setCurrentIndex(0);
+    QCOMPARE(decoded(), QStringLiteral("2|34|5"));
+
+    // Nor does OK with it cleared: the bar stays until the next change.
+    okWith(false);
+    QCOMPARE(decoded(), QStringLiteral("2|34|5"));
+    main->cardListPopup()->setCurrentIndex(2);
+    main->cardListPopup()->setCurrentIndex(0);
+    QCOMPARE(decoded(), QStringLiteral("2.34.5"));
 }

@@ -1,5 +1,8 @@
 #include "support/scripteddialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 ScriptedDialogs::ScriptedDialogs()
 {
     platform::Dialogs::install(this);
@@ -19,6 +22,16 @@ void ScriptedDialogs::queueConfirm(platform::ConfirmAnswer answer)
 void ScriptedDialogs::queuePath(const QString &path)
 {
     m_paths.enqueue(path);
+}
+
+void ScriptedDialogs::queueSuggestedPath()
+{
+    m_paths.enqueue(std::nullopt);
+}
+
+void ScriptedDialogs::queueReplace(bool replace)
+{
+    m_replaceAnswers.enqueue(replace);
 }
 
 void ScriptedDialogs::setOnRequest(std::function<void(const Request &)> callback)
@@ -51,6 +64,7 @@ void ScriptedDialogs::clear()
     m_requests.clear();
     m_confirmAnswers.clear();
     m_paths.clear();
+    m_replaceAnswers.clear();
 }
 
 void ScriptedDialogs::record(Request request)
@@ -61,9 +75,14 @@ void ScriptedDialogs::record(Request request)
         m_onRequest(request);
 }
 
-QString ScriptedDialogs::nextPath()
+QString ScriptedDialogs::nextPath(const platform::FileRequest &request)
 {
-    return m_paths.isEmpty() ? QString() : m_paths.dequeue();
+    if (m_paths.isEmpty())
+        return QString();
+    const std::optional<QString> path = m_paths.dequeue();
+    if (!path)
+        return QDir(request.startFolder).filePath(request.suggestedName);
+    return *path;
 }
 
 void ScriptedDialogs::message(QWidget *parent, const QString &text)
@@ -94,7 +113,21 @@ QString ScriptedDialogs::saveFile(QWidget *parent, const platform::FileRequest &
     request.parent = parent;
     request.file = fileRequest;
     record(request);
-    return nextPath();
+    for (;;) {
+        const QString chosen = nextPath(fileRequest);
+        if (chosen.isEmpty())
+            return QString();
+        const QString path = platform::withDefaultSuffix(chosen, fileRequest.defaultSuffix);
+        if (!QFileInfo::exists(path))
+            return path;
+        Request question;
+        question.kind = QStringLiteral("replace");
+        question.parent = parent;
+        question.text = path;
+        record(question);
+        if (m_replaceAnswers.isEmpty() || m_replaceAnswers.dequeue())
+            return path;
+    }
 }
 
 QString ScriptedDialogs::openFile(const platform::FileRequest &fileRequest)
@@ -103,5 +136,5 @@ QString ScriptedDialogs::openFile(const platform::FileRequest &fileRequest)
     request.kind = QStringLiteral("open");
     request.file = fileRequest;
     record(request);
-    return nextPath();
+    return nextPath(fileRequest);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // Stands in for every dialog of the program: records each request and answers
 // it from a script. It installs itself on construction and puts the Qt dialogs
@@ -18,10 +19,10 @@ class ScriptedDialogs : public platform::Dialogs
 public:
     struct Request
     {
-        QString kind;                       // "message", "confirm", "save" or "open"
+        QString kind;                       // "message", "confirm", "save", "open" or "replace"
         QPointer<QWidget> parent;           // nullptr for "open" and parentless boxes
         bool hadParent = false;             // a parent was given (it may be gone by now)
-        QString text;                       // the message text ("message" only)
+        QString text;                       // the message text ("message"), the path asked about ("replace")
         platform::ConfirmRequest confirm;   // "confirm" only
         platform::FileRequest file;         // "save" and "open" only
     };
@@ -35,7 +36,17 @@ public:
     void queueConfirm(platform::ConfirmAnswer answer);
     // Answers for the next save and open dialogs (one queue for both), in
     // order; the empty text, also when none is left, is a cancelled dialog.
+    // A save dialog adds its request's default suffix to the path as the
+    // real one does (platform::withDefaultSuffix); when a file of that name
+    // exists it asks whether to replace it (a "replace" request).
     void queuePath(const QString &path);
+    // The suggested name in the start folder, as when the user takes the
+    // save dialog's suggestion.
+    void queueSuggestedPath();
+    // Answers for the next "replace" questions, in order; when none is left
+    // the file is replaced. Declined, the dialog takes the next queued path,
+    // or is cancelled when none is left.
+    void queueReplace(bool replace);
     // Runs at each request, after it is recorded and before it is answered,
     // as if the user acted while the dialog is open. It may queue answers.
     void setOnRequest(std::function<void(const Request &)> callback);
@@ -53,10 +64,12 @@ public:
 
 private:
     void record(Request request);
-    QString nextPath();
+    QString nextPath(const platform::FileRequest &request);
 
     QList<Request> m_requests;
     QQueue<platform::ConfirmAnswer> m_confirmAnswers;
-    QQueue<QString> m_paths;
+    // std::nullopt: the save dialog's suggestion.
+    QQueue<std::optional<QString>> m_paths;
+    QQueue<bool> m_replaceAnswers;
     std::function<void(const Request &)> m_onRequest;
 };
