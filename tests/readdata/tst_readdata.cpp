@@ -530,6 +530,16 @@ void ReadDataTest::clearOrSaveDuringRun()
     else
         m_dialogs->queuePath(chosen);
     QString viewAtPress;
+    // What the user sees when the dialog comes up: a read holds the painting
+    // of its last line until the next card, which must not hide it here.
+    bool askedOverPaintedView = false;
+    QStringList shownAtAsking;
+    m_dialogs->setOnRequest([&](const ScriptedDialogs::Request &) {
+        if (!shownAtAsking.isEmpty())
+            return;
+        askedOverPaintedView = m_window->DataViewArea()->updatesEnabled() && m_window->cardsInLabel()->updatesEnabled();
+        shownAtAsking = m_window->DataViewArea()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    });
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
         if (reader.cardsFed() < 3)
@@ -543,6 +553,8 @@ void ReadDataTest::clearOrSaveDuringRun()
     platform::SerialPortList::setProvider({});
 
     QVERIFY(!viewAtPress.isEmpty());
+    QVERIFY(askedOverPaintedView);
+    QCOMPARE(shownAtAsking, viewAtPress.split(QLatin1Char('\r'), Qt::SkipEmptyParts));
     // The run ends at the empty hopper, and nothing else was reported.
     QCOMPARE(m_dialogs->messages(), QStringList{QStringLiteral("Card empty")});
     const QString view = m_window->dataViewText();
