@@ -4,11 +4,11 @@
 // the definitions file as it must be written, and the window's list and
 // buttons read back.
 #include "carddef/cardproc.h"
+#include "support/comboboxrows.h"
 #include "support/recordfields.h"
 #include "editor/carddefsettingwindow.h"
 #include "mainwindow/mainwindow.h"
 
-#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -95,9 +95,5 @@ inline QStringList emptyFields()
 // The main window's card pop-up rows, which the editor refills when it closes.
 inline QStringList cardPopupRows()
 {
-    const QComboBox *popup = getMainWindow()->cardListPopup();
-    QStringList rows;
-    for (int i = 0; i < popup->count(); ++i)
-        rows << popup->itemText(i);
-    return rows;
+    return comboBoxRows(getMainWindow()->cardListPopup());
 }

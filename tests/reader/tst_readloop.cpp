@@ -7,6 +7,7 @@
 #include "reader/readercommands.h"
 #include "scriptedline.h"
 #include "support/beepcounter.h"
+#include "support/comboboxrows.h"
 #include "support/fakereader.h"
 #include "support/filebytes.h"
 #include "support/scripteddialogs.h"
@@ -833,12 +834,7 @@ void TestReadLoop::portListFollowsPorts()
     mainWindow &w = *m_window;
     w.DeviceListUpdator.stop();
     QComboBox *popup = w.DevicesPopupMenu();
-    const auto rows = [popup] {
-        QStringList texts;
-        for (int i = 0; i < popup->count(); ++i)
-            texts << popup->itemText(i);
-        return texts;
-    };
+    const auto rows = [popup] { return comboBoxRows(popup); };
 
     // No port: the pop-up stays empty and both buttons keep their state.
     QCOMPARE(popup->count(), 0);
@@ -930,12 +926,7 @@ void TestReadLoop::noPortScanDuringARead()
         return ports;
     });
     QComboBox *popup = w.DevicesPopupMenu();
-    const auto rows = [popup] {
-        QStringList texts;
-        for (int i = 0; i < popup->count(); ++i)
-            texts << popup->itemText(i);
-        return texts;
-    };
+    const auto rows = [popup] { return comboBoxRows(popup); };
     w.DeviceListUpdator_Action();
     popup->setCurrentIndex(0);
     const QStringList rowsBefore{"fakeReader", "ttyS0"};
