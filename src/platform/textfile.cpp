@@ -116,17 +116,24 @@ QString decode(QByteArrayView bytes)
     return QString::fromUtf8(withoutBom(bytes));
 }
 
-} // namespace
-
-namespace TextFile {
-
-void writeLines(const QString &path, const QStringList &lines)
+// The bytes of a line file exactly as writeLines writes them.
+QByteArray lineFileBytes(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += lineEnding;
     }
+    return bytes;
+}
+
+} // namespace
+
+namespace TextFile {
+
+void writeLines(const QString &path, const QStringList &lines)
+{
+    const QByteArray bytes = lineFileBytes(lines);
     // The line files are read back up to kLineFileMaxBytes only: one written
     // larger would lose its later lines at the next read, or be refused.
     // Text read leniently can grow on the way back (a stray byte becomes a
@@ -159,10 +166,7 @@ QString readWhole(const QString &path, qint64 maxBytes)
 
 bool linesFit(const QStringList &lines)
 {
-    qint64 size = 0;
-    for (const QString &line : lines)
-        size += line.toUtf8().size() + 1;   // one byte of line ending, as writeLines writes
-    return size <= kLineFileMaxBytes;
+    return lineFileBytes(lines).size() <= kLineFileMaxBytes;
 }
 
 QList<QByteArray> readLeadingLines(const QString &path, int count, qint64 maxBytes)
