@@ -89,12 +89,11 @@ void cardDefSettingWindow::saveEditButton_Action()
         cardDefDisc()->setFocus();
         return;
     }
-    cardDefinitionClass &d = processor().cda(n);
-    d = edited;
+    processor().cda(n) = edited;
 
     cardEditRect()->setEnabled(false);
     enableListButtons();
-    CardIDArrayListbox()->item(n)->setText(d.str(0));
+    CardIDArrayListbox()->item(n)->setText(edited.str(0));
     // The panel shows the definition as stored (a pasted line break is gone)
     // and the buttons are those of its listing state.
     selectRow(n);

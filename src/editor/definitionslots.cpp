@@ -27,9 +27,8 @@ void cardDefSettingWindow::newSettingButton_Action()
                                                                 main->PelkoraUserOrganization);
     if (!definitionsFileHolds(c, added))
         return;
-    cardDefinitionClass &d = processor().cda(c);
-    d = added;
-    CardIDArrayListbox()->addItem(d.str(0));
+    processor().cda(c) = added;
+    CardIDArrayListbox()->addItem(added.str(0));
     selectRow(c);
     processor().saveCardDefinitions();
 }
@@ -45,9 +44,8 @@ void cardDefSettingWindow::duplicateSettingButton_Action()
             processor().cda(s), main->YYYYMMDDString(), main->PelkoraUserName, main->PelkoraUserOrganization);
     if (!definitionsFileHolds(t, copy))
         return;
-    cardDefinitionClass &d = processor().cda(t);
-    d = copy;
-    CardIDArrayListbox()->addItem(d.str(0));
+    processor().cda(t) = copy;
+    CardIDArrayListbox()->addItem(copy.str(0));
     selectRow(t);
     processor().saveCardDefinitions();
 }
