@@ -151,5 +151,9 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/runti
 unset QT_QPA_PLATFORM
 # Other builds on the machine may be starting displays of their own: begin the
 # search for a free one at a random number rather than at the common :99.
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x700x24" bash "$(realpath "$0")" --inside "$program" "$out" "$home"
+# -noreset: by default the server resets whenever its last client leaves, and
+# a program that connects during that reset is refused. Between two shots,
+# or while wait_for's short-lived xwininfo is the only client, that happens
+# often enough on a loaded machine to make a good build fail.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x700x24 -noreset" bash "$(realpath "$0")" --inside "$program" "$out" "$home"
 echo "screenshots in $out"
