@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -44,31 +45,20 @@ void placeAt(QWidget *control, QRect inWindow)
     control->setGeometry(inWindow.translated(-parentInWindow));
 }
 
-// Dark text on the panel's light fill whatever the desktop's theme; the
-// disabled look is left to the style, so an inactive panel shows as such.
-void setDarkText(QWidget *widget, QPalette::ColorRole role)
+// The palette groups a colour is set in. A colour of the enabled groups only
+// leaves the disabled look to the style, so an inactive panel shows as such.
+constexpr std::initializer_list<QPalette::ColorGroup> kEnabledGroups{QPalette::Active, QPalette::Inactive};
+constexpr std::initializer_list<QPalette::ColorGroup> kAllGroups{QPalette::Active, QPalette::Inactive,
+                                                                 QPalette::Disabled};
+
+// Dark text on the panel's light fill, and white boxes, whatever the
+// desktop's theme.
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour,
+               std::initializer_list<QPalette::ColorGroup> groups)
 {
     QPalette palette = widget->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, role, kDarkText);
-    widget->setPalette(palette);
-}
-
-// A label only names what is beside it; greyed with the inactive panel it
-// would read as if the caption itself were off, so it stays black.
-void setLabelText(QLabel *label)
-{
-    QPalette palette = label->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, label->foregroundRole(), kDarkText);
-    label->setPalette(palette);
-}
-
-void setBackground(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, colour);
+    for (const auto group : groups)
+        palette.setColor(group, role, colour);
     widget->setPalette(palette);
 }
 
@@ -91,7 +81,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setWordWrap(false);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    setLabelText(label);
+    // A label only names what is beside it; greyed with the inactive panel
+    // it would read as if the caption itself were off, so it stays black.
+    setColour(label, label->foregroundRole(), kDarkText, kAllGroups);
     placeAt(label, at);
     return label;
 }
@@ -118,8 +110,8 @@ QLineEdit *makeTextBox(QWidget *parent, const char *name, QRect at)
     auto *box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setMaxLength(std::numeric_limits<int>::max());
-    setBackground(box, kBoxBackground);
-    setDarkText(box, QPalette::Text);
+    setColour(box, QPalette::Base, kBoxBackground, kAllGroups);
+    setColour(box, QPalette::Text, kDarkText, kEnabledGroups);
     placeAt(box, at);
     return box;
 }
@@ -163,7 +155,7 @@ void cardDefSettingWindow::_CreateControls0()
 {
     m_cardEditRect = new editor::FramedPanel(this, kPanelFill, kPanelTopLeftEdge, kPanelBottomRightEdge);
     m_cardEditRect->setObjectName(QStringLiteral("cardEditRect"));
-    setDarkText(m_cardEditRect, QPalette::WindowText);
+    setColour(m_cardEditRect, QPalette::WindowText, kDarkText, kEnabledGroups);
     placeAt(m_cardEditRect, {287, 44, 338, 383});
     m_cardEditRect->setEnabled(false);
 
@@ -211,8 +203,8 @@ void cardDefSettingWindow::_CreateControls0()
     m_cardDefDisc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_cardDefDisc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_cardDefDisc->setFrameShape(QFrame::StyledPanel);
-    setBackground(m_cardDefDisc, Qt::transparent);
-    setDarkText(m_cardDefDisc, QPalette::Text);
+    setColour(m_cardDefDisc, QPalette::Base, Qt::transparent, kAllGroups);
+    setColour(m_cardDefDisc, QPalette::Text, kDarkText, kEnabledGroups);
     placeAt(m_cardDefDisc, {307, 273, 293, 94});
     m_cardDefDisc->setEnabled(false);
 
