@@ -8,22 +8,14 @@
 
 #include "benchmain.h"
 #include "platform/yieldevents.h"
+#include "processcpu.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <vector>
 
-#include <time.h>
-
 namespace {
-
-double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 double percentile(std::vector<double> values, double share)
 {

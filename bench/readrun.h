@@ -20,6 +20,7 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/serialportlist.h"
 #include "platform/yieldevents.h"
+#include "processcpu.h"
 #include "reader/readercommands.h"
 #include "support/beepcounter.h"
 #include "support/fakereader.h"
@@ -35,8 +36,6 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
-
-#include <time.h>
 
 namespace readrun {
 
@@ -111,13 +110,6 @@ private:
     int m_lastMs = 0;
     bool m_recording = false;
 };
-
-inline double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // One card's waits with nothing between them, timed over `cards` cards.
 inline double bareWaitsPerCard(int cards)
