@@ -160,7 +160,7 @@ void CardProcClass::setupCardListPopup()
     m_host.setCardListRows(rows, selected);
 }
 
-void CardProcClass::setupCardListPopupAfterEdit()
+bool CardProcClass::setupCardListPopupAfterEdit()
 {
     const qint64 compiledSlot = cdaCardTypeNumb;
     const int inUse = carddef::definitionsInUse(m_cda);
@@ -173,16 +173,16 @@ void CardProcClass::setupCardListPopupAfterEdit()
 
     const int row = m_host.cardListSelectedIndex();
     if (row < 0)
-        return;
+        return false;
     // Reads take the plan from the string and the characters from the mark
     // order in oneCardDef; both were copied at the last compilation.
     const cardDefinitionClass &shown = cda(row);
     const bool asCompiled = row == compiledSlot && shown.str(0) == oneCardDef.str(0)
             && shown.str(1) == oneCardDef.str(1) && shown.str(4) == oneCardDef.str(4);
     if (asCompiled)
-        return;
+        return false;
     resetCardDefinition();
-    saveCardDefinitions();
+    return true;
 }
 
 void CardProcClass::getOneCardDef()

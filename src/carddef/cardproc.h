@@ -37,12 +37,14 @@ public:
     // selection-changed handler and does not change cdaCardTypeNumb.
     void setupCardListPopup();
     // setupCardListPopup once the definitions may have changed under the
-    // pop-up (the editor closing). Row cdaCardTypeNumb is selected, the last
-    // row when that is past the end. When that row is not what the plan was
-    // compiled from, by slot, name, definition string or mark order, it is
-    // compiled and the file written, as a choice of the row does; otherwise
-    // nothing is compiled or written. Throws platform::IoError from the write.
-    void setupCardListPopupAfterEdit();
+    // pop-up: after every change the editor stores, and when it closes. Row
+    // cdaCardTypeNumb is selected, the last row when that is past the end.
+    // When that row is not what the plan was compiled from, by slot, name,
+    // definition string or mark order, it is compiled as a choice of the row
+    // does, and the result is true: the card definitions file must then be
+    // written, for its current index. Otherwise nothing is compiled and the
+    // result is false. Writes nothing itself.
+    bool setupCardListPopupAfterEdit();
     // Reads the card definitions file into the slots after the built-ins.
     // False when there is no file; throws platform::IoError when it exists but
     // cannot be read.

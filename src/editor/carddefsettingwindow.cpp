@@ -316,14 +316,30 @@ void cardDefSettingWindow::keyPressEvent(QKeyEvent *event)
         pressed->click();
 }
 
+void cardDefSettingWindow::storeChange()
+{
+    // The editor is not modal: the operator may pick a row of the main
+    // window's pop-up while it is open, and the rows are matched to slots by
+    // position. A stale row would name one definition and read under
+    // another, so the pop-up follows every change at once. It is refilled
+    // before the write, so that it matches the slots also when the write
+    // fails.
+    CardProcClass &proc = processor();
+    proc.setupCardListPopupAfterEdit();
+    proc.saveCardDefinitions();
+}
+
 void cardDefSettingWindow::closeEvent(QCloseEvent *event)
 {
-    // However the editor is closed, the card pop-up must list the definitions
-    // as they now are, and the next read must decode under the definition
-    // the pop-up shows: a stale row or a stale plan would name one definition
-    // and decode under another. A failed write of the definitions file is
-    // reported; the window closes all the same.
-    platform::runGuarded([] { processor().setupCardListPopupAfterEdit(); });
+    // Every change has brought the pop-up and the plan up to date already;
+    // this holds to the same rule in case anything else changed the slots.
+    // A failed write of the definitions file is reported; the window closes
+    // all the same.
+    platform::runGuarded([] {
+        CardProcClass &proc = processor();
+        if (proc.setupCardListPopupAfterEdit())
+            proc.saveCardDefinitions();
+    });
     if (openEditor() == this)
         openEditor().clear();
     QWidget::closeEvent(event);

@@ -21,7 +21,8 @@ class FramedPanel;
 // panel on the right shows the selected definition and takes input only while
 // it is being edited. The window keeps no copy of the definitions: every
 // handler reads and writes the processor's slots, and every change is in the
-// card definitions file before its handler returns.
+// main window's card pop-up and the card definitions file before its handler
+// returns.
 //
 // It is not modal, there is at most one (getCardDefSettingWindow) and it is
 // gone once closed.
@@ -102,6 +103,10 @@ private:
     // The ID and the definition string from their first character on.
     void showBeginnings();
     static CardProcClass &processor();
+    // Ends every change the editor stores: the main window's card pop-up is
+    // refilled on the definition chosen there, compiled when what reads use
+    // of it changed, and the card definitions file written.
+    void storeChange();
     // True when the card definitions file can hold slot `slot` as
     // `definition`; otherwise says so in a message box, and the caller
     // leaves everything as it was.

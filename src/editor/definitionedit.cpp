@@ -98,5 +98,5 @@ void cardDefSettingWindow::saveEditButton_Action()
     // and the buttons are those of its listing state.
     selectRow(n);
     CardIDArrayListbox()->setFocus();
-    processor().saveCardDefinitions();
+    storeChange();
 }

@@ -1,5 +1,6 @@
 // Adding and removing definitions: new, duplicate and delete. Each keeps row i
-// of the list on slot i and rewrites the definitions file before it returns.
+// of the list on slot i, and the main window's card pop-up and the definitions
+// file in step with the slots before it returns.
 #include "editor/carddefsettingwindow.h"
 
 #include "carddef/cardproc.h"
@@ -30,7 +31,7 @@ void cardDefSettingWindow::newSettingButton_Action()
     processor().cda(c) = added;
     CardIDArrayListbox()->addItem(added.str(0));
     selectRow(c);
-    processor().saveCardDefinitions();
+    storeChange();
 }
 
 void cardDefSettingWindow::duplicateSettingButton_Action()
@@ -47,7 +48,7 @@ void cardDefSettingWindow::duplicateSettingButton_Action()
     processor().cda(t) = copy;
     CardIDArrayListbox()->addItem(copy.str(0));
     selectRow(t);
-    processor().saveCardDefinitions();
+    storeChange();
 }
 
 void cardDefSettingWindow::deleteSettingButton_Action()
@@ -70,7 +71,7 @@ void cardDefSettingWindow::deleteSettingButton_Action()
     // The main window's chosen definition keeps its place among the others:
     // one after the deleted moves up with it, and in place of the deleted
     // itself comes the one that took its slot, or the last when none did.
-    // The save below stores that index; closing the editor selects it.
+    // storeChange selects it in the main window's pop-up and stores it.
     qint64 &chosen = proc.cdaCardTypeNumb;
     if (chosen > a)
         --chosen;
@@ -84,5 +85,5 @@ void cardDefSettingWindow::deleteSettingButton_Action()
             CardIDArrayListbox()->item(i)->setText(proc.cda(i).str(0));
     }
     selectRow(-1);
-    proc.saveCardDefinitions();
+    storeChange();
 }

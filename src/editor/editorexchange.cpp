@@ -34,7 +34,7 @@ void cardDefSettingWindow::inportCardDefinitionButton_Action()
     }
     CardIDArrayListbox()->addItem(proc.cda(n).str(0));
     selectRow(n);
-    proc.saveCardDefinitions();
+    storeChange();
 }
 
 void cardDefSettingWindow::closeCardDefButton_Action()

@@ -76,10 +76,12 @@ private slots:
     void nothingWithoutSelection_data();
     void nothingWithoutSelection();
 
-    void closingAfterDeleteFollowsChosen_data();
-    void closingAfterDeleteFollowsChosen();
-    void closingCompilesEditedChosen_data();
-    void closingCompilesEditedChosen();
+    void deleteFollowsChosen_data();
+    void deleteFollowsChosen();
+    void savingCompilesEditedChosen_data();
+    void savingCompilesEditedChosen();
+    void changesReachCardPopupAtOnce_data();
+    void changesReachCardPopupAtOnce();
     void closingCompilesNothingReadsDoNotUse_data();
     void closingCompilesNothingReadsDoNotUse();
 

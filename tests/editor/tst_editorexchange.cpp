@@ -250,8 +250,8 @@ void EditorWindowTest::closingRefillsCardPopup()
     w->newSettingButton()->click();
     w->CardIDArrayListbox()->setCurrentRow(4);
     w->deleteSettingButton()->click();
-    // Until the editor closes, the pop-up keeps the rows of its last refill.
-    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", "乙"}));
+    // The pop-up follows each change at once, the editor still open.
+    QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", "新規カード設計"}));
     w->CardIDArrayListbox()->setCurrentRow(3);
     if (how == "editing") {
         w->editSettingButton()->click();

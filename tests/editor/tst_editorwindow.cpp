@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/serialportlist.h"
 #include "settings/usersettingsfile.h"
+#include "support/exportlines.h"
 #include "support/filebytes.h"
 
 #include <QAction>
@@ -956,7 +957,7 @@ void EditorWindowTest::nothingWithoutSelection()
     QCOMPARE(readFileBytes(definitionsPath()), marker());
 }
 
-// ---- closing: the card pop-up and the plan follow the chosen definition ----
+// ---- the card pop-up and the plan follow the chosen definition ----
 
 namespace {
 
@@ -997,65 +998,60 @@ void closeEditor(cardDefSettingWindow *w, const QString &how)
 
 } // namespace
 
-void EditorWindowTest::closingAfterDeleteFollowsChosen_data()
+void EditorWindowTest::deleteFollowsChosen_data()
 {
     QTest::addColumn<int>("chosen");
     QTest::addColumn<int>("deleted");
     QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("stored");     // the index that the delete writes
-    QTest::addColumn<int>("picked");     // a row of the stale pop-up chosen meanwhile, -1 for none
-    QTest::addColumn<int>("row");        // selected in the pop-up afterwards
-    QTest::addColumn<QString>("line");   // "|" shows that closing compiled
+    QTest::addColumn<int>("row");        // selected in the pop-up afterwards, and stored
+    QTest::addColumn<QString>("line");   // "|" shows that the delete compiled
 
-    QTest::newRow("chosen deleted") << 3 << 3 << "button" << 3 << -1 << 3 << "42|5";
-    QTest::newRow("one before deleted") << 4 << 3 << "title bar" << 3 << -1 << 3 << "42.5";
-    QTest::newRow("chosen last deleted") << 5 << 5 << "title bar" << 4 << -1 << 4 << "42|5";
-    QTest::newRow("one after deleted") << 3 << 4 << "button" << 3 << -1 << 3 << "3.14";
-    QTest::newRow("row past the end picked") << 3 << 5 << "button" << 3 << 5 << 4 << "42|5";
+    QTest::newRow("chosen deleted") << 3 << 3 << "button" << 3 << "42|5";
+    QTest::newRow("one before deleted") << 4 << 3 << "title bar" << 3 << "42.5";
+    QTest::newRow("chosen last deleted") << 5 << 5 << "title bar" << 4 << "42|5";
+    QTest::newRow("one after deleted") << 3 << 4 << "button" << 3 << "3.14";
 }
 
-void EditorWindowTest::closingAfterDeleteFollowsChosen()
+void EditorWindowTest::deleteFollowsChosen()
 {
     QFETCH(int, chosen);
     QFETCH(int, deleted);
     QFETCH(QString, how);
-    QFETCH(int, stored);
-    QFETCH(int, picked);
     QFETCH(int, row);
     QFETCH(QString, line);
 
     QList<cardDefinitionClass> defs{kFirst, kSecond, kThird};
     cardDefSettingWindow *w = start(defs, chosen);
     QCOMPARE(proc().cardType, defs.at(chosen - 3).str(0));
-    // Set after the start-up's compilation: only a compilation on closing
+    // Set after the start-up's compilation: only a compilation after it
     // puts "|" between the groups.
     getMainWindow()->PelkoraVerticalBarAtTabFlg = true;
 
     w->CardIDArrayListbox()->setCurrentRow(deleted);
     w->deleteSettingButton()->click();
     defs.removeAt(deleted - 3);
-    // The delete stores where the chosen definition now stands.
-    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(defs, stored));
-    if (picked >= 0) {
-        // The main window's pop-up still lists the definitions of its last
-        // refill; its row 5 names 丙, whose slot is now empty.
-        getMainWindow()->cardListPopup()->setCurrentIndex(picked);
-        QCOMPARE(decodedCard(), QString());
-    }
-    markDefinitionsFile();
 
-    closeEditor(w, how);
-
+    // With the editor still open, the pop-up and the plan follow the chosen
+    // definition to where it now stands, and the file stores that row.
     QCOMPARE(cardPopupRows(), builtInNames + namesOf(defs));
     QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), row);
     QCOMPARE(proc().cdaCardTypeNumb, qint64(row));
     QCOMPARE(proc().cardType, defs.at(row - 3).str(0));
     QCOMPARE(decodedCard(), line);
-    QCOMPARE(readFileBytes(definitionsPath()), line.contains(u'|') ? definitionsFileBytes(defs, row) : marker());
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(defs, row));
+    markDefinitionsFile();
+
+    // Nothing changed since: closing compiles and writes nothing.
+    closeEditor(w, how);
+
+    QCOMPARE(cardPopupRows(), builtInNames + namesOf(defs));
+    QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), row);
+    QCOMPARE(decodedCard(), line);
+    QCOMPARE(readFileBytes(definitionsPath()), marker());
     QCOMPARE(m_dialogs->requests().size(), 0);
 }
 
-void EditorWindowTest::closingCompilesEditedChosen_data()
+void EditorWindowTest::savingCompilesEditedChosen_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("how");
@@ -1067,7 +1063,7 @@ void EditorWindowTest::closingCompilesEditedChosen_data()
     QTest::newRow("name") << "name" << "title bar" << "乙改" << "42|5";
 }
 
-void EditorWindowTest::closingCompilesEditedChosen()
+void EditorWindowTest::savingCompilesEditedChosen()
 {
     QFETCH(QString, field);
     QFETCH(QString, how);
@@ -1087,15 +1083,19 @@ void EditorWindowTest::closingCompilesEditedChosen()
     else
         w->cardDefID()->setText(name);
     w->saveEditButton()->click();
-    markDefinitionsFile();
-
-    closeEditor(w, how);
 
     QCOMPARE(cardPopupRows(), (builtInNames + QStringList{"甲", name, "丙"}));
     QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), 4);
     QCOMPARE(proc().cardType, name);
     QCOMPARE(decodedCard(), line);
     QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes({kFirst, proc().cda(4), kThird}, 4));
+    markDefinitionsFile();
+
+    closeEditor(w, how);
+
+    QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), 4);
+    QCOMPARE(decodedCard(), line);
+    QCOMPARE(readFileBytes(definitionsPath()), marker());
     QCOMPARE(m_dialogs->requests().size(), 0);
 }
 
@@ -1152,6 +1152,87 @@ void EditorWindowTest::closingCompilesNothingReadsDoNotUse()
     getMainWindow()->cardListPopup()->setCurrentIndex(3);
     getMainWindow()->cardListPopup()->setCurrentIndex(4);
     QCOMPARE(decodedCard(), QStringLiteral("42|5"));
+}
+
+void EditorWindowTest::changesReachCardPopupAtOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("line");         // read right after it: "|" shows that it compiled
+    QTest::addColumn<QString>("picked");       // then picked by name in the main window's pop-up
+    QTest::addColumn<QString>("pickedLine");
+
+    QTest::newRow("削除 of the chosen") << "削除 甲" << "42|5" << "丙" << "314";
+    QTest::newRow("削除 after the chosen") << "削除 乙" << "3.14" << "丙" << "314";
+    QTest::newRow("新規") << "新規" << "3.14" << "新規カード設計" << "";
+    QTest::newRow("複製") << "複製 乙" << "3.14" << "乙の複製" << "42|5";
+    QTest::newRow("完了 of the chosen") << "完了 甲" << "3|1|4" << "丙" << "314";
+    QTest::newRow("完了 of another") << "完了 丙" << "3.14" << "丙改" << "3|1|4";
+    QTest::newRow("インポート") << "インポート" << "3.14" << "取込" << "425";
+}
+
+void EditorWindowTest::changesReachCardPopupAtOnce()
+{
+    // The editor is not modal: while it is open the operator may pick any
+    // row of the main window's pop-up, and the next read must decode under
+    // the definition that row names.
+    QFETCH(QString, change);
+    QFETCH(QString, line);
+    QFETCH(QString, picked);
+    QFETCH(QString, pickedLine);
+
+    cardDefSettingWindow *w = start({kFirst, kSecond, kThird}, 3);
+    QCOMPARE(decodedCard(), QStringLiteral("3.14"));
+    getMainWindow()->PelkoraVerticalBarAtTabFlg = true;
+    const int row = int(rowsOf(w).indexOf(change.section(u' ', 1)));
+
+    if (change.startsWith(u"削除")) {
+        w->CardIDArrayListbox()->setCurrentRow(row);
+        w->deleteSettingButton()->click();
+    } else if (change == u"新規") {
+        w->newSettingButton()->click();
+    } else if (change.startsWith(u"複製")) {
+        w->CardIDArrayListbox()->setCurrentRow(row);
+        w->duplicateSettingButton()->click();
+    } else if (change.startsWith(u"完了")) {
+        w->CardIDArrayListbox()->setCurrentRow(row);
+        w->editSettingButton()->click();
+        if (row == 5)
+            w->cardDefID()->setText(QStringLiteral("丙改"));
+        w->cardDefString()->setText(QStringLiteral("1 1 1 Z"));
+        w->saveEditButton()->click();
+    } else {
+        const QString exported = QDir(m_folders->documents()).filePath(QStringLiteral("in.cdef"));
+        writeFileBytes(exported, utf8Lines(exportLines({"取込", "3 Z", "memo 取込", "12", "1234567890",
+                                                        "nonPrepared", "maker", "org", "", ""})));
+        m_dialogs->queuePath(exported);
+        w->inportCardDefinitionButton()->click();
+        QCOMPARE(m_dialogs->messages().size(), 1);
+    }
+    QVERIFY(w->isVisible());
+
+    // At once, with the editor still open: the rows are the definitions,
+    // the chosen one stays chosen, and only a change to what reads use of
+    // it compiles. The file holds the change and the chosen row.
+    const QStringList names = namesOf(storedUserDefinitions());
+    QCOMPARE(cardPopupRows(), builtInNames + names);
+    QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), 3);
+    QCOMPARE(proc().cardType, names.first());
+    QCOMPARE(decodedCard(), line);
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(storedUserDefinitions(), 3));
+
+    const int pickedRow = getMainWindow()->cardListPopup()->findText(picked);
+    QVERIFY2(pickedRow > 3, qPrintable(picked));
+    getMainWindow()->cardListPopup()->setCurrentIndex(pickedRow);
+    QCOMPARE(proc().cardType, picked);
+    QCOMPARE(decodedCard(), pickedLine);
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(storedUserDefinitions(), pickedRow));
+    markDefinitionsFile();
+
+    // Nothing changed since the last change: closing is no change at all.
+    closeEditor(w, QStringLiteral("button"));
+    QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), pickedRow);
+    QCOMPARE(decodedCard(), pickedLine);
+    QCOMPARE(readFileBytes(definitionsPath()), marker());
 }
 
 // ---- the definitions file ----
