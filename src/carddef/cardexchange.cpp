@@ -6,7 +6,6 @@
 #include "platform/knownfolders.h"
 #include "platform/textfile.h"
 
-#include <QStringDecoder>
 
 namespace carddef {
 
@@ -61,13 +60,13 @@ std::optional<CardDefinitionExport> parseCardDefinitionExport(const QList<QByteA
     for (int k = 0; k < cardDefinitionClass::kFieldCount; ++k) {
         // The fields go into the card definitions file, which is read back
         // strictly: one that is no UTF-8 text would make it unreadable, and
-        // a replacement character would change the field without a word. A
-        // mark at a field's start is the field's own character.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        QString field = decoder.decode(lines.at(kExportFirstFieldLine - 1 + k));
-        if (decoder.hasError())
+        // a replacement character would change the field without a word, and
+        // so would dropping a character that the line ends part-way through.
+        // A mark at a field's start is the field's own character.
+        std::optional<QString> field = platform::strictUtf8(lines.at(kExportFirstFieldLine - 1 + k));
+        if (!field)
             return std::nullopt;
-        imported.definition.str(k) = std::move(field);
+        imported.definition.str(k) = *std::move(field);
     }
     // A nameless definition would end the list where it is stored: it would
     // show as an empty row and take every later definition out of the file.

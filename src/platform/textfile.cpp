@@ -233,6 +233,18 @@ QList<QByteArray> readLeadingLines(const QString &path, int count, qint64 maxByt
 
 } // namespace TextFile
 
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    // Stateless: the end of the bytes is the end of the text, so a character
+    // cut short there is an error, not something to wait for.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 TextFileReader::TextFileReader(const QString &path, qint64 maxBytes, Overflow overflow, Utf8 utf8)
     : m_path(path), m_maxBytes(maxBytes)
 {
@@ -249,11 +261,11 @@ TextFileReader::TextFileReader(const QString &path, qint64 maxBytes, Overflow ov
             const qsizetype lastEnd = std::max(judged.lastIndexOf('\n'), judged.lastIndexOf('\r'));
             judged = judged.first(lastEnd + 1);
         }
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        text = decoder.decode(judged);
-        if (decoder.hasError())
+        std::optional<QString> whole = strictUtf8(judged);
+        if (!whole)
             throw IoError(EILSEQ, QFileInfo(path).absoluteFilePath(),
                           QStringLiteral("The file is not valid UTF-8 text"));
+        text = *std::move(whole);
         if (cut)
             text += QString::fromUtf8(withoutBom(bytes).sliced(judged.size()));
     } else {

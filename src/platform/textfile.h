@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
 
 // Whole-file writes: the text goes to a temporary file beside the target that
@@ -46,6 +48,12 @@ bool linesFit(const QStringList &lines);
 QList<QByteArray> readLeadingLines(const QString &path, int count, qint64 maxBytes);
 
 } // namespace TextFile
+
+// `bytes` as UTF-8 text, or nothing when they are not: a byte that is no
+// UTF-8, and also bytes that stop part-way through a character, which a
+// decoder that waits for more would hold back without a word. A byte-order
+// mark at the start is kept as the character it is.
+std::optional<QString> strictUtf8(QByteArrayView bytes);
 
 // Reads a line file line by line. A line ends at LF, CR LF or a lone CR alike,
 // so a file saved by any editor reads the same. Reading past the end gives the

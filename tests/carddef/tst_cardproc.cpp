@@ -396,6 +396,13 @@ void CardDefTest::unreadableFile_data()
     QByteArray latin1 = fileOf(headerLines(QStringLiteral("3")) + userDefinition(QStringLiteral("mine")));
     latin1.replace("メモ", "M\xE9mo");
     QTest::newRow("not UTF-8") << false << latin1 << QStringLiteral("not valid UTF-8");
+    // Its last line unended and cut inside a character, as a copy that
+    // stopped short leaves it.
+    QByteArray unended = fileOf(headerLines(QStringLiteral("3")) + userDefinition(QStringLiteral("mine")));
+    unended.chop(1);
+    unended += "\xE3\x83";
+    QTest::newRow("unended last line stops inside a character") << false << unended
+                                                                 << QStringLiteral("not valid UTF-8");
     QStringList long37 = headerLines(QStringLiteral("0"));
     for (int i = 0; i < 37; ++i) {
         QStringList definition = userDefinition(QStringLiteral("def%1").arg(i));

@@ -391,8 +391,10 @@ void CardDefTest::importRefusals_data()
     named[10] = QStringLiteral(" \t\u3000 ");
     QTest::newRow("name of blanks") << "bytes" << utf8Lines(named);
 
-    // The fields are stored, so they must be text: lines 11, 14 and 20.
-    QTest::newRow("line 11 not UTF-8") << "bytes" << exportBytes({{10, "\xE3\x83"}});
+    // The fields are stored, so they must be text: lines 11, 13, 14 and 20.
+    // A field that ends part-way through a character is no text either.
+    QTest::newRow("name ends inside a character") << "bytes" << exportBytes({{10, "テスト\xE3\x83"}});
+    QTest::newRow("memo ends inside a character") << "bytes" << exportBytes({{12, "メモ\xE3\x83"}});
     QTest::newRow("not UTF-8") << "bytes" << utf8Lines(good).replace("15\n", "1\xFF\n");
     QTest::newRow("line 20 not UTF-8") << "bytes" << exportBytes({{19, "予備\xFF"}});
     QTest::newRow("20 lines one byte over 1 MiB") << "bytes" << exportWithTwentyLinesOf((1 << 20) + 1);

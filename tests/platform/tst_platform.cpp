@@ -513,6 +513,7 @@ void TestPlatform::strictUtf8_data()
     QTest::newRow("Japanese") << QByteArray("\xE8\xAA\xAD\n") << true;
     QTest::newRow("stray continuation byte") << QByteArray("a\n\x80\n") << false;
     QTest::newRow("Latin-1 text") << QByteArray("caf\xE9\n") << false;
+    QTest::newRow("unended last line stops inside a character") << QByteArray("ab\n\xE8\xAA") << false;
     QTest::newRow("character cut by the limit") << QByteArray("ab\n\xE8\xAA\xAD\xE8\xAA\xAD") << true;
 }
 
