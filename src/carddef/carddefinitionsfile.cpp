@@ -32,7 +32,13 @@ QStringList cardDefinitionsFileLines(qint64 currentIndex, const DefinitionSlots 
 
 bool cardDefinitionsFileFits(qint64 currentIndex, const DefinitionSlots &definitions)
 {
-    return platform::TextFile::linesFit(cardDefinitionsFileLines(currentIndex, definitions));
+    // Line 2 changes with every choice in the card pop-up, a write that the
+    // operator cannot put off. It is counted at its widest, the two digits
+    // of any row, so that no later choice makes a stored file too large.
+    QStringList lines = cardDefinitionsFileLines(currentIndex, definitions);
+    static const qsizetype widestRow = QString::number(kLastStoredSlot).size();
+    lines[1] = lines[1].rightJustified(widestRow, u'0');
+    return platform::TextFile::linesFit(lines);
 }
 
 QString cardDefinitionsFileFullReason()

@@ -29,7 +29,8 @@ int definitionsInUse(const DefinitionSlots &definitions);
 QStringList cardDefinitionsFileLines(qint64 currentIndex, const DefinitionSlots &definitions);
 
 // True when the file of these lines can be written and is read back whole:
-// the reader takes at most 1 MiB, and the writer refuses more.
+// the reader takes at most 1 MiB, and the writer refuses more. This holds for
+// every row `currentIndex` may later become, not only for the present one.
 bool cardDefinitionsFileFits(qint64 currentIndex, const DefinitionSlots &definitions);
 
 // Why a change that would take the file past that is refused, in one line.

@@ -321,11 +321,14 @@ void EditorWindowTest::endToEndThroughFreshStart()
 void EditorWindowTest::changesTheFileCannotHold_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::addColumn<int>("past");   // bytes past the limit that the change would take the file
+    QTest::addColumn<int>("past");    // bytes past the limit that the change would take the file
+    QTest::addColumn<int>("chosen");  // the stored index, one digit or two
 
     for (const char *way : {"import", "完了", "新規", "複製"}) {
-        QTest::addRow("%s, exactly at the limit", way) << QString::fromUtf8(way) << 0;
-        QTest::addRow("%s, one byte past it", way) << QString::fromUtf8(way) << 1;
+        for (int chosen : {3, 12}) {
+            QTest::addRow("%s, exactly at the limit, index %d", way, chosen) << QString::fromUtf8(way) << 0 << chosen;
+            QTest::addRow("%s, one byte past it, index %d", way, chosen) << QString::fromUtf8(way) << 1 << chosen;
+        }
     }
 }
 
@@ -333,11 +336,18 @@ void EditorWindowTest::changesTheFileCannotHold()
 {
     QFETCH(QString, way);
     QFETCH(int, past);
+    QFETCH(int, chosen);
     constexpr qint64 limit = qint64(1) << 20;
     const QString reason = QStringLiteral("カード設計ファイル（cardDefinitions.text）が読み込める大きさ（1 MiB）を超えてしまいます。");
+    // Line 2 is counted at its widest, two digits, whatever row is chosen
+    // now: any later choice in the pop-up must still find the file storable.
+    const auto shortOfWidest = [](int index) { return 2 - qint64(QString::number(index).size()); };
 
     const cardDefinitionClass a = userDefinition(QStringLiteral("甲"));
     cardDefinitionClass ballast = userDefinition(QStringLiteral("重し"));
+    // Enough definitions for a row of two digits.
+    const QList<cardDefinitionClass> fillers = userDefinitions(8);
+    const int freeSlot = 3 + 2 + int(fillers.size());
     const QString exported = documentPath(*m_folders, QStringLiteral("in.cdef"));
     writeFileBytes(exported, utf8Lines(exportLines(fieldsOf(userDefinition(QStringLiteral("取込"))))));
     // Each way in adds to the file, none of them through the ballast.
@@ -359,28 +369,36 @@ void EditorWindowTest::changesTheFileCannotHold()
 
     // How large the file is after the change tells how long the ballast's
     // memo must be for the change to take it exactly to the limit, or past.
-    change(start({a, ballast}));
-    const qint64 grown = QFileInfo(definitionsPath()).size();
+    change(start(QList<cardDefinitionClass>{a, ballast} + fillers, chosen));
+    const qint64 grown = QFileInfo(definitionsPath()).size() + shortOfWidest(chosen);
     destroyMainWindow();
     m_dialogs->clear();
     ballast.str(2) += QString(limit - grown + past, u'x');
 
-    cardDefSettingWindow *w = start({a, ballast});
+    cardDefSettingWindow *w = start(QList<cardDefinitionClass>{a, ballast} + fillers, chosen);
+    QCOMPARE(proc().cdaCardTypeNumb, qint64(chosen));
     const QList<cardDefinitionClass> before = storedUserDefinitions();
     const QStringList rowsBefore = rowsOf(w);
     markDefinitionsFile();
     change(w);
 
     if (past == 0) {
-        QCOMPARE(QFileInfo(definitionsPath()).size(), limit);
+        QCOMPARE(QFileInfo(definitionsPath()).size(), limit - shortOfWidest(chosen));
         const QList<cardDefinitionClass> after = storedUserDefinitions();
         QCOMPARE(after.size(), before.size() + (way == "完了" ? 0 : 1));
-        QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(after));
+        QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(after, chosen));
         QCOMPARE(m_dialogs->messages().size(), way == "import" ? 1 : 0);
+        // The row of the other width, picked in the main window, is stored.
+        const int other = chosen == 3 ? 12 : 3;
+        getMainWindow()->cardListPopup()->setCurrentIndex(other);
+        QCOMPARE(m_dialogs->messages().size(), way == "import" ? 1 : 0);
+        QCOMPARE(QFileInfo(definitionsPath()).size(), limit - shortOfWidest(other));
+        QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(after, other));
         // Read back whole at the next start.
         destroyMainWindow();
         start();
         QCOMPARE(storedUserDefinitions(), after);
+        QCOMPARE(getMainWindow()->cardListPopup()->currentIndex(), other);
         return;
     }
 
@@ -390,7 +408,7 @@ void EditorWindowTest::changesTheFileCannotHold()
                                          : QStringLiteral("この変更は保存できません。\n\n") + reason});
     QCOMPARE(m_dialogs->requests("message").at(0).parent.data(), way == "import" ? nullptr : w);
     QCOMPARE(storedUserDefinitions(), before);
-    QCOMPARE(fieldsOf(proc().cda(5)), emptyFields());
+    QCOMPARE(fieldsOf(proc().cda(freeSlot)), emptyFields());
     QCOMPARE(rowsOf(w), rowsBefore);
     QCOMPARE(readFileBytes(definitionsPath()), marker());
     if (way != "完了")
@@ -404,5 +422,5 @@ void EditorWindowTest::changesTheFileCannotHold()
     w->saveEditButton()->click();
     QVERIFY(!w->cardEditRect()->isEnabled());
     QCOMPARE(proc().cda(3).str(2), QStringLiteral("短"));
-    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(storedUserDefinitions()));
+    QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(storedUserDefinitions(), chosen));
 }
