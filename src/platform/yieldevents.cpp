@@ -24,6 +24,7 @@ namespace {
 // wake-ups rather than a busy processor. A sleep of the system ends late
 // too, by 50 to 130 us here, so the last kSpinNs are spent handling events
 // without sleeping: the wait ends within microseconds of its deadline.
+constexpr qint64 kNsPerMs = 1'000'000;
 constexpr qint64 kEventLoopMarginNs = 2'000'000;
 constexpr qint64 kSliceNs = 1'000'000;
 constexpr qint64 kSpinNs = 150'000;
@@ -51,6 +52,19 @@ void sleepInEventLoop(qint64 ms)
 
 } // namespace
 
+WaitStep planWaitStep(qint64 remainingNs)
+{
+    using Action = WaitStep::Action;
+    if (remainingNs <= 0)
+        return {Action::End, 0};
+    const qint64 eventLoopMs = (remainingNs - kEventLoopMarginNs) / kNsPerMs;
+    if (eventLoopMs >= 1)
+        return {Action::SleepInEventLoop, eventLoopMs * kNsPerMs};
+    if (remainingNs > kSpinNs)
+        return {Action::SleepThread, std::min(remainingNs - kSpinNs, kSliceNs)};
+    return {Action::HandleEvents, 0};
+}
+
 void yieldEvents(int ms)
 {
     if (observer())
@@ -61,17 +75,20 @@ void yieldEvents(int ms)
     }
     const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
     for (;;) {
-        const qint64 sleepMs = (deadline.remainingTimeNSecs() - kEventLoopMarginNs) / 1'000'000;
-        if (sleepMs > 0) {
-            sleepInEventLoop(sleepMs);
-            continue;
-        }
         QCoreApplication::processEvents();
-        const qint64 rest = deadline.remainingTimeNSecs();
-        if (rest <= 0)
+        const WaitStep step = planWaitStep(deadline.remainingTimeNSecs());
+        switch (step.action) {
+        case WaitStep::Action::End:
             return;
-        if (rest > kSpinNs)
-            std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(rest - kSpinNs, kSliceNs)));
+        case WaitStep::Action::SleepInEventLoop:
+            sleepInEventLoop(step.ns / kNsPerMs);
+            break;
+        case WaitStep::Action::SleepThread:
+            std::this_thread::sleep_for(std::chrono::nanoseconds(step.ns));
+            break;
+        case WaitStep::Action::HandleEvents:
+            break;
+        }
     }
 }
 

@@ -87,7 +87,11 @@ private slots:
     void unreadableFileIsError();
 
     void yieldHandlesEventsForItsTime();
-    void yieldZeroHandlesPendingEvents();
+    void yieldHandlesPendingEvents_data();
+    void yieldHandlesPendingEvents();
+    void waitPlan_data();
+    void waitPlan();
+    void waitPlanKeepsItsBounds();
     void nestedYieldReturns();
 
     void runGuardedShowsOneMessage_data();
@@ -594,12 +598,84 @@ void TestPlatform::yieldHandlesEventsForItsTime()
     QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
 }
 
-void TestPlatform::yieldZeroHandlesPendingEvents()
+void TestPlatform::yieldHandlesPendingEvents_data()
 {
+    QTest::addColumn<int>("ms");
+    QTest::newRow("0 ms") << 0;
+    // Too short for the event loop to sleep: only the thread sleeps.
+    QTest::newRow("2 ms") << 2;
+}
+
+void TestPlatform::yieldHandlesPendingEvents()
+{
+    QFETCH(int, ms);
     bool handled = false;
     QMetaObject::invokeMethod(this, [&handled] { handled = true; }, Qt::QueuedConnection);
-    yieldEvents(0);
+    yieldEvents(ms);
     QVERIFY(handled);
+}
+
+void TestPlatform::waitPlan_data()
+{
+    QTest::addColumn<qint64>("remainingNs");
+    QTest::addColumn<WaitStep::Action>("action");
+    QTest::addColumn<qint64>("ns");
+
+    using A = WaitStep::Action;
+    QTest::newRow("deadline passed") << qint64(-1) << A::End << qint64(0);
+    QTest::newRow("deadline reached") << qint64(0) << A::End << qint64(0);
+    QTest::newRow("1 us") << qint64(1'000) << A::HandleEvents << qint64(0);
+    QTest::newRow("150 us") << qint64(150'000) << A::HandleEvents << qint64(0);
+    QTest::newRow("just over 150 us") << qint64(150'001) << A::SleepThread << qint64(1);
+    QTest::newRow("1 ms") << qint64(1'000'000) << A::SleepThread << qint64(850'000);
+    QTest::newRow("1.15 ms: one slice") << qint64(1'150'000) << A::SleepThread << qint64(1'000'000);
+    QTest::newRow("2 ms") << qint64(2'000'000) << A::SleepThread << qint64(1'000'000);
+    QTest::newRow("2.96 ms") << qint64(2'960'000) << A::SleepThread << qint64(1'000'000);
+    QTest::newRow("just under 3 ms") << qint64(2'999'999) << A::SleepThread << qint64(1'000'000);
+    QTest::newRow("3 ms") << qint64(3'000'000) << A::SleepInEventLoop << qint64(1'000'000);
+    QTest::newRow("3.99 ms") << qint64(3'990'000) << A::SleepInEventLoop << qint64(1'000'000);
+    QTest::newRow("10 ms") << qint64(10'000'000) << A::SleepInEventLoop << qint64(8'000'000);
+    QTest::newRow("100.5 ms") << qint64(100'500'000) << A::SleepInEventLoop << qint64(98'000'000);
+}
+
+void TestPlatform::waitPlan()
+{
+    QFETCH(qint64, remainingNs);
+    QFETCH(WaitStep::Action, action);
+    QFETCH(qint64, ns);
+
+    const WaitStep step = planWaitStep(remainingNs);
+    QCOMPARE(step.action, action);
+    QCOMPARE(step.ns, ns);
+}
+
+void TestPlatform::waitPlanKeepsItsBounds()
+{
+    // Every remaining time up to 20 ms, in steps that fall between the
+    // table's rows: the event loop sleeps whole milliseconds only, ending at
+    // least 2 ms before the deadline; the thread at most a slice, ending at
+    // least 150 us before it; events alone are handled only in the last
+    // 150 us; and the wait ends only at its deadline.
+    for (qint64 remaining = -10'000; remaining <= 20'000'000; remaining += 7'919) {
+        const WaitStep step = planWaitStep(remaining);
+        const QString at = QString::number(remaining);
+        switch (step.action) {
+        case WaitStep::Action::End:
+            QVERIFY2(remaining <= 0, qPrintable(at));
+            break;
+        case WaitStep::Action::SleepInEventLoop:
+            QVERIFY2(step.ns >= 1'000'000 && step.ns % 1'000'000 == 0, qPrintable(at));
+            QVERIFY2(step.ns <= remaining - 2'000'000, qPrintable(at));
+            break;
+        case WaitStep::Action::SleepThread:
+            QVERIFY2(step.ns > 0 && step.ns <= 1'000'000, qPrintable(at));
+            QVERIFY2(step.ns <= remaining - 150'000, qPrintable(at));
+            break;
+        case WaitStep::Action::HandleEvents:
+            QVERIFY2(remaining > 0 && remaining <= 150'000, qPrintable(at));
+            break;
+        }
+    }
 }
 
 void TestPlatform::nestedYieldReturns()
