@@ -776,6 +776,11 @@ void TestReadLoop::closingDuringRunQuitsAfterIt()
     });
 
     const int exitCode = runEventLoop();
+    // Closing the last window also had Qt post its own quit, which comes
+    // after the loop has ended. Left queued, it would be taken in a later
+    // test and end every event loop of this process from then on at once:
+    // a modal dialog's, and every wait.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 
     QVERIFY(!gaveUp);
     QCOMPARE(exitCode, 0);
