@@ -226,8 +226,6 @@ void mainWindow::myOMR_Error(QSerialPort::SerialPortError error)
         m_serialErrorShown = true;
         m_serialErrorBoxOpen = true;
         const auto shown = qScopeGuard([this] { m_serialErrorBoxOpen = false; });
-        // The box stands over the cards read so far, all of them shown.
-        holdReadDisplay(false);
         platform::beep();
         platform::showMessage(this, serialErrorMessage());
     });
