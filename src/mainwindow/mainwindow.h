@@ -201,6 +201,7 @@ public:
     QString sharedDataFolder() override;
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

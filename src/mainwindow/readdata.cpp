@@ -96,8 +96,6 @@ QString mainWindow::YYYYMMDDString() const
 
 void mainWindow::doSaveAsData()
 {
-    // Pressed during a read, the dialog must stand over every line it saves.
-    holdReadDisplay(false);
     if (m_dataViewText.isEmpty())
         return;
 
@@ -124,9 +122,6 @@ void mainWindow::doSaveAsData()
 
 void mainWindow::doClearData()
 {
-    // Pressed during a read, the question must stand over every line it
-    // would clear, and a cleared view be painted at once.
-    holdReadDisplay(false);
     platform::ConfirmRequest request;
     request.message = QStringLiteral("読み取りデータを消去しますか?");
     request.explanation = QStringLiteral("保存されていないデータは、失われてしまいます。");

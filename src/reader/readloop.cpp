@@ -9,6 +9,7 @@
 #include "reader/readercommands.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,9 +111,22 @@ void mainWindow::holdReadDisplay(bool hold)
     // that come first, where every millisecond adds to the card. In a
     // visible window that painting took 1 to 3 ms a card, more when the
     // window system was slow to take the picture. Where no such settle
-    // follows (a lost card, the read's end, a box) the hold is let go at once.
+    // follows (a lost card, the read's end, a modal window) the hold is let
+    // go at once.
     DataViewArea()->setUpdatesEnabled(!hold);
     cardsInLabel()->setUpdatesEnabled(!hold);
+}
+
+bool mainWindow::event(QEvent *event)
+{
+    // A modal window opened during a read (a box, a file dialog, the about
+    // box) holds the read beneath it until it closes, so a view held for the
+    // next card's settle would stay a card behind all that time. Qt tells
+    // this window it is blocked whenever any modal window opens, before that
+    // window is painted: one place that a dialog added later cannot miss.
+    if (event->type() == QEvent::WindowBlocked)
+        holdReadDisplay(false);
+    return QMainWindow::event(event);
 }
 
 void mainWindow::goOneCard()
@@ -212,8 +226,6 @@ void mainWindow::myOMR_Error(QSerialPort::SerialPortError error)
         m_serialErrorShown = true;
         m_serialErrorBoxOpen = true;
         const auto shown = qScopeGuard([this] { m_serialErrorBoxOpen = false; });
-        // The box stands over the cards read so far, all of them shown.
-        holdReadDisplay(false);
         platform::beep();
         platform::showMessage(this, serialErrorMessage());
     });

@@ -2,7 +2,9 @@
 
 #include "app/app.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/dialogs.h"
 #include "platform/serialportlist.h"
+#include "platform/updownarrows.h"
 #include "platform/yieldevents.h"
 #include "reader/readercommands.h"
 #include "scriptedline.h"
@@ -16,14 +18,18 @@
 #include "support/windowfiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -141,6 +147,18 @@ QString counterLabel(qint64 total, qint64 recent, qint64 multiMarks, qint64 mult
             .arg(total).arg(recent).arg(multiMarks).arg(multiMarkCards);
 }
 
+// The line `w` reads from a card's `data`, its counters left as they were.
+QString decodedIn(mainWindow &w, const QByteArray &data)
+{
+    const qint64 count = w.multiMarkCount;
+    const qint64 cards = w.multiMarkCards;
+    w.myCardProc.buffStr.setText(QString::fromLatin1(data));
+    const QString line = w.myCardProc.getCertainString();
+    w.multiMarkCount = count;
+    w.multiMarkCards = cards;
+    return line;
+}
+
 QStringList logLines(mainWindow &w)
 {
     return w.logArea()->toPlainText().split(QLatin1Char('\n'));
@@ -154,7 +172,12 @@ qsizetype logLinesEndingIn(mainWindow &w, const QString &entry)
     return std::count_if(lines.begin(), lines.end(), [&entry](const QString &line) { return line.endsWith(entry); });
 }
 
+// How a modal window comes up over a read.
+enum class ModalWay { About, DebugLogSave, SettingsFailure };
+
 } // namespace
+
+Q_DECLARE_METATYPE(ModalWay)
 
 class TestReadLoop : public QObject
 {
@@ -206,6 +229,8 @@ private slots:
     void paintingWaitsForTheSettle();
     void boxesShowTheWholeRead_data();
     void boxesShowTheWholeRead();
+    void modalWindowsShowTheReadSoFar_data();
+    void modalWindowsShowTheReadSoFar();
     void lostCardLeavesNothingHeld_data();
     void lostCardLeavesNothingHeld();
     void statusFileAfterARead();
@@ -279,14 +304,7 @@ void TestReadLoop::runMany()
 
 QString TestReadLoop::decoded(const QByteArray &data)
 {
-    mainWindow &w = *m_window;
-    const qint64 count = w.multiMarkCount;
-    const qint64 cards = w.multiMarkCards;
-    w.myCardProc.buffStr.setText(QString::fromLatin1(data));
-    const QString line = w.myCardProc.getCertainString();
-    w.multiMarkCount = count;
-    w.multiMarkCards = cards;
-    return line;
+    return decodedIn(*m_window, data);
 }
 
 QStringList TestReadLoop::viewLines() const
@@ -776,6 +794,11 @@ void TestReadLoop::closingDuringRunQuitsAfterIt()
     });
 
     const int exitCode = runEventLoop();
+    // Closing the last window also had Qt post its own quit, which comes
+    // after the loop has ended. Left queued, it would be taken in a later
+    // test and end every event loop of this process from then on at once:
+    // a modal dialog's, and every wait.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 
     QVERIFY(!gaveUp);
     QCOMPARE(exitCode, 0);
@@ -1246,6 +1269,88 @@ void TestReadLoop::boxesShowTheWholeRead()
         // Each card of kCardData has one multiple mark in a single-mark column.
         QCOMPARE(shown.label, counterLabel(13, 6, 5 + lines, 2 + lines));
     }
+}
+
+void TestReadLoop::modalWindowsShowTheReadSoFar_data()
+{
+    QTest::addColumn<ModalWay>("way");
+    QTest::addColumn<QByteArray>("windowClass");
+    QTest::newRow("about") << ModalWay::About << QByteArray("aboutWindow");
+    QTest::newRow("debug log save") << ModalWay::DebugLogSave << QByteArray("QFileDialog");
+    QTest::newRow("settings failure box") << ModalWay::SettingsFailure << QByteArray("QMessageBox");
+}
+
+void TestReadLoop::modalWindowsShowTheReadSoFar()
+{
+    // A modal window opened in the middle of a run, between a card and the
+    // settle that would paint it, stands over every card read so far. The
+    // real dialogs come up here: it is Qt that tells the window it is blocked.
+    QFETCH(ModalWay, way);
+    QFETCH(QByteArray, windowClass);
+    // The about box opens over the program's own main window, so the read
+    // runs in that one, started up as the program starts it.
+    m_window.reset();
+    struct AtModal
+    {
+        QByteArray windowClass;
+        ShownRead shown;
+    };
+    QList<AtModal> atModals;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&atModals] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            atModals.append({modal->metaObject()->className(), shownRead(*getMainWindow())});
+            modal->reject();
+        }
+    });
+    closer.start(10);
+    ScriptedReader reader(6);
+    mainWindow &w = *getMainWindow();
+    const auto destroyed = qScopeGuard([] { destroyMainWindow(); });
+    QVERIFY(w.startedUp());
+    QCOMPARE(atModals.size(), 1);   // the first start's about box
+    atModals.clear();
+    w.DeviceListUpdator_Action();
+    w.setReaderLine(&reader.line);
+    QVERIFY(w.onlyOneMarkCheckbox()->isChecked());
+    const QString line = decodedIn(w, kCardData);
+    w.cardsInTotal = 7;
+    w.cardsInRecent = 4;
+    w.multiMarkCount = 5;
+    w.multiMarkCards = 2;
+    if (way == ModalWay::DebugLogSave)
+        w.logArea()->show();   // the log keeps entries only while shown
+    if (way == ModalWay::SettingsFailure)
+        QVERIFY(QDir().mkpath(w.userSettingFile));   // a folder where the file goes
+    platform::Dialogs::install(nullptr);
+    const auto scriptedAgain = qScopeGuard([this] { platform::Dialogs::install(m_dialogs.get()); });
+    reader.afterAnswer = [&](Command kind) {
+        if (kind != Command::SendCard || reader.fed != 4)
+            return;
+        switch (way) {
+        case ModalWay::About:
+            w.About()->trigger();
+            break;
+        case ModalWay::DebugLogSave:
+            w.debugLogFileOutButton()->click();
+            break;
+        case ModalWay::SettingsFailure:
+            w.senseArrows()->upButton()->click();
+            break;
+        }
+    };
+
+    w.goButton()->click();
+
+    // The window opened at card 4's send-card, then the run's own box at the
+    // empty hopper.
+    QCOMPARE(atModals.size(), 2);
+    QCOMPARE(atModals[0].windowClass, windowClass);
+    QVERIFY(atModals[0].shown.painting);
+    QCOMPARE(atModals[0].shown.lines, QStringList(3, line));
+    // Each card of kCardData has one multiple mark in a single-mark column.
+    QCOMPARE(atModals[0].shown.label, counterLabel(10, 3, 8, 5));
+    QCOMPARE(w.dataViewText(), QString(line + QLatin1Char('\r')).repeated(6));
 }
 
 void TestReadLoop::lostCardLeavesNothingHeld_data()

@@ -1,7 +1,38 @@
 #include "support/scripteddialogs.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+void sendToTopLevelWidgets(QEvent::Type type)
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows.append(window);
+    // A window's handler may close and delete another one on the way.
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        if (window) {
+            QEvent event(type);
+            QCoreApplication::sendEvent(window, &event);
+        }
+    }
+}
+
+// The span in which one scripted dialog stands open as a modal window.
+class OpenAsModal
+{
+public:
+    OpenAsModal() { sendToTopLevelWidgets(QEvent::WindowBlocked); }
+    ~OpenAsModal() { sendToTopLevelWidgets(QEvent::WindowUnblocked); }
+    OpenAsModal(const OpenAsModal &) = delete;
+    OpenAsModal &operator=(const OpenAsModal &) = delete;
+};
+
+} // namespace
 
 ScriptedDialogs::ScriptedDialogs()
 {
@@ -87,6 +118,7 @@ QString ScriptedDialogs::nextPath(const platform::FileRequest &request)
 
 void ScriptedDialogs::message(QWidget *parent, const QString &text)
 {
+    const OpenAsModal open;
     Request request;
     request.kind = QStringLiteral("message");
     request.parent = parent;
@@ -97,6 +129,7 @@ void ScriptedDialogs::message(QWidget *parent, const QString &text)
 platform::ConfirmAnswer ScriptedDialogs::confirm(QWidget *parent,
                                                  const platform::ConfirmRequest &confirmRequest)
 {
+    const OpenAsModal open;
     Request request;
     request.kind = QStringLiteral("confirm");
     request.parent = parent;
@@ -112,26 +145,37 @@ QString ScriptedDialogs::saveFile(QWidget *parent, const platform::FileRequest &
     request.kind = QStringLiteral("save");
     request.parent = parent;
     request.file = fileRequest;
-    record(request);
+    QString chosen;
+    {
+        const OpenAsModal open;
+        record(request);
+        chosen = nextPath(fileRequest);
+    }
     for (;;) {
-        const QString chosen = nextPath(fileRequest);
         if (chosen.isEmpty())
             return QString();
         const QString path = platform::withDefaultSuffix(chosen, fileRequest.defaultSuffix);
         if (!QFileInfo::exists(path))
             return path;
-        Request question;
-        question.kind = QStringLiteral("replace");
-        question.parent = parent;
-        question.text = path;
-        record(question);
-        if (m_replaceAnswers.isEmpty() || m_replaceAnswers.dequeue())
-            return path;
+        {
+            const OpenAsModal open;
+            Request question;
+            question.kind = QStringLiteral("replace");
+            question.parent = parent;
+            question.text = path;
+            record(question);
+            if (m_replaceAnswers.isEmpty() || m_replaceAnswers.dequeue())
+                return path;
+        }
+        // Declined: the file dialog opens again and takes the next path.
+        const OpenAsModal open;
+        chosen = nextPath(fileRequest);
     }
 }
 
 QString ScriptedDialogs::openFile(const platform::FileRequest &fileRequest)
 {
+    const OpenAsModal open;
     Request request;
     request.kind = QStringLiteral("open");
     request.file = fileRequest;

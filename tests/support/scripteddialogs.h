@@ -14,6 +14,14 @@
 // Stands in for every dialog of the program: records each request and answers
 // it from a script. It installs itself on construction and puts the Qt dialogs
 // back on destruction (if it is still the one installed).
+//
+// It opens no window, yet it behaves as a real modal dialog does towards the
+// windows it blocks: at each request, before the onRequest callback and the
+// answer, every top-level widget is sent QEvent::WindowBlocked, and once the
+// request is answered QEvent::WindowUnblocked. (Qt sends these only to
+// windows that have been shown; here hidden ones get them too, as tests
+// seldom show their windows.) A save dialog's "replace" question is a window
+// of its own, opened after the file dialog has closed.
 class ScriptedDialogs : public platform::Dialogs
 {
 public:
@@ -48,7 +56,8 @@ public:
     // or is cancelled when none is left.
     void queueReplace(bool replace);
     // Runs at each request, after it is recorded and before it is answered,
-    // as if the user acted while the dialog is open. It may queue answers.
+    // as if the user acted while the dialog is open (the windows are blocked
+    // by then). It may queue answers.
     void setOnRequest(std::function<void(const Request &)> callback);
 
     const QList<Request> &requests() const { return m_requests; }
