@@ -6,7 +6,6 @@
 #include "platform/knownfolders.h"
 #include "platform/textfile.h"
 
-
 namespace carddef {
 
 namespace {
