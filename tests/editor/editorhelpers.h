@@ -5,22 +5,13 @@
 // buttons read back.
 #include "carddef/cardproc.h"
 #include "support/comboboxrows.h"
+#include "support/definitionsfile.h"
 #include "support/recordfields.h"
 #include "editor/carddefsettingwindow.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QListWidget>
 #include <QPushButton>
-
-inline const QStringList builtInNames{QStringLiteral("学校用062"), QStringLiteral("総合カード050"),
-                                      QStringLiteral("総合カード052")};
-
-inline cardDefinitionClass definition(const QStringList &fields)
-{
-    cardDefinitionClass d;
-    setFields(d, fields);
-    return d;
-}
 
 // A user definition whose fields tell it apart from every other: all but the
 // card size, the mark order and the flag carry its name, so a field that a
@@ -42,18 +33,6 @@ inline QList<cardDefinitionClass> userDefinitions(int count)
     return list;
 }
 
-// The definitions file as the program must write it, built here by hand.
-inline QByteArray definitionsFileBytes(const QList<cardDefinitionClass> &userDefs, qint64 index = 0)
-{
-    QByteArray bytes = "Pelkora Card type definitions ..\n" + QByteArray::number(index) + "\n"
-            + QByteArray(8, '\n');
-    for (const cardDefinitionClass &d : userDefs) {
-        for (int k = 0; k < cardDefinitionClass::kFieldCount; ++k)
-            bytes += d.str(k).toUtf8() + '\n';
-    }
-    return bytes;
-}
-
 inline CardProcClass &proc()
 {
     return getMainWindow()->myCardProc;
@@ -62,10 +41,7 @@ inline CardProcClass &proc()
 // The user definitions in use, slot 3 on.
 inline QList<cardDefinitionClass> storedUserDefinitions()
 {
-    QList<cardDefinitionClass> list;
-    for (int i = 3; i < CardProcClass::kSlotCount && !proc().cda(i).str(0).isEmpty(); ++i)
-        list << proc().cda(i);
-    return list;
+    return userDefinitionsIn(proc());
 }
 
 inline QStringList rowsOf(const cardDefSettingWindow *w)

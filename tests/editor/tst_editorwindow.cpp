@@ -961,31 +961,11 @@ void EditorWindowTest::nothingWithoutSelection()
 
 namespace {
 
-// Three user definitions that read one card three ways.
-const cardDefinitionClass kFirst = definition({"甲", "1 2 Z", "memo 甲", "15", "0123456789", "nonPrepared",
-                                               "maker", "org", "r8 甲", "r9 甲"});
-const cardDefinitionClass kSecond = definition({"乙", "2 1 Z", "memo 乙", "15", "1234567890", "nonPrepared",
-                                                "maker", "org", "r8 乙", "r9 乙"});
-const cardDefinitionClass kThird = definition({"丙", "3 Z", "memo 丙", "12", "0123456789", "nonPrepared",
-                                               "maker", "org", "r8 丙", "r9 丙"});
-
-// One recorded card, marks in rows 3, 1 and 4 of its three columns: under
-// 甲 "3.14", under 乙 "42.5", under 丙 "314".
-const QString kCard = QStringLiteral("3852\r1927\r4@\r");
-
 // The line the next read would append for kCard.
 QString decodedCard()
 {
     proc().buffStr.setText(kCard);
     return proc().getCertainString();
-}
-
-QStringList namesOf(const QList<cardDefinitionClass> &definitions)
-{
-    QStringList names;
-    for (const cardDefinitionClass &d : definitions)
-        names << d.str(0);
-    return names;
 }
 
 void closeEditor(cardDefSettingWindow *w, const QString &how)
