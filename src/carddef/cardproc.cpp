@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -171,6 +172,10 @@ bool CardProcClass::setupCardListPopupAfterEdit()
         cdaCardTypeNumb = inUse - 1;
     setupCardListPopup();
 
+    if (m_planHeld) {
+        m_changedWhileHeld = true;
+        return false;
+    }
     const int row = m_host.cardListSelectedIndex();
     if (row < 0)
         return false;
@@ -183,6 +188,18 @@ bool CardProcClass::setupCardListPopupAfterEdit()
         return false;
     resetCardDefinition();
     return true;
+}
+
+void CardProcClass::holdPlanForRead()
+{
+    m_planHeld = true;
+    m_changedWhileHeld = false;
+}
+
+bool CardProcClass::releasePlanAfterRead()
+{
+    m_planHeld = false;
+    return std::exchange(m_changedWhileHeld, false) && setupCardListPopupAfterEdit();
 }
 
 void CardProcClass::getOneCardDef()

@@ -45,6 +45,14 @@ public:
     // written, for its current index. Otherwise nothing is compiled and the
     // result is false. Writes nothing itself.
     bool setupCardListPopupAfterEdit();
+    // A read decodes every card with the plan and the copy of the current
+    // definition that it began with. From holdPlanForRead until
+    // releasePlanAfterRead, setupCardListPopupAfterEdit still refills the
+    // pop-up but compiles nothing; the release runs its rule once for what
+    // changed meanwhile and gives its result (true: the file must be
+    // written). A row picked in the pop-up itself still compiles at once.
+    void holdPlanForRead();
+    bool releasePlanAfterRead();
     // Reads the card definitions file into the slots after the built-ins.
     // False when there is no file; throws platform::IoError when it exists but
     // cannot be read.
@@ -125,4 +133,6 @@ private:
     int m_saveRefusalNumber = 0;
     QString m_saveRefusalSubject;
     QString m_saveRefusalReason;
+    bool m_planHeld = false;
+    bool m_changedWhileHeld = false;
 };

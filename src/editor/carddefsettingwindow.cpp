@@ -323,7 +323,8 @@ void cardDefSettingWindow::storeChange()
     // position. A stale row would name one definition and read under
     // another, so the pop-up follows every change at once. It is refilled
     // before the write, so that it matches the slots also when the write
-    // fails.
+    // fails. During a read it compiles nothing: that read goes on as it
+    // began.
     CardProcClass &proc = processor();
     proc.setupCardListPopupAfterEdit();
     proc.saveCardDefinitions();

@@ -88,8 +88,9 @@ protected:
     // while it is enabled, that is while a definition is being edited.
     void keyPressEvent(QKeyEvent *event) override;
     // Refills the main window's card pop-up, on the definition chosen there,
-    // and compiles that when it changed; then forgets the window at once, so
-    // that the next request makes a new one.
+    // and compiles that when it changed (not during a read), writing the
+    // definitions file then; then forgets the window at once, so that the
+    // next request makes a new one.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -105,7 +106,8 @@ private:
     static CardProcClass &processor();
     // Ends every change the editor stores: the main window's card pop-up is
     // refilled on the definition chosen there, compiled when what reads use
-    // of it changed, and the card definitions file written.
+    // of it changed (once a read under way has ended), and the card
+    // definitions file written.
     void storeChange();
     // True when the card definitions file can hold slot `slot` as
     // `definition`; otherwise says so in a message box, and the caller

@@ -24,6 +24,7 @@ void mainWindow::goReadCards(int count)
         return;
     }
     m_reading = true;
+    myCardProc.holdPlanForRead();
     m_readIsRun = count > 1;
     m_lostCards = 0;
     m_serialErrorShown = false;
@@ -38,6 +39,12 @@ void mainWindow::goReadCards(int count)
             DevicesPopupMenu()->setEnabled(true);
             m_reading = false;
             m_readIsRun = false;
+            // What the editor stored during the read comes into force for the
+            // next one. A failed write has its own box, after the read's.
+            platform::runGuarded([this] {
+                if (myCardProc.releasePlanAfterRead())
+                    myCardProc.saveCardDefinitions();
+            });
             // A quit is not carried out over a read that failed: the operator
             // has been told and the lines are still in the view.
             if (!completed)

@@ -1,6 +1,7 @@
 #include "suites.h"
 
 #include "app/app.h"
+#include "editor/carddefsettingwindow.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/serialportlist.h"
@@ -8,12 +9,16 @@
 #include "platform/yieldevents.h"
 #include "reader/readercommands.h"
 #include "scriptedline.h"
+#include "settings/usersettingsfile.h"
 #include "support/beepcounter.h"
 #include "support/comboboxrows.h"
+#include "support/definitionsfile.h"
+#include "support/exportlines.h"
 #include "support/fakereader.h"
 #include "support/filebytes.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
+#include "support/unusablefolder.h"
 #include "support/whenready.h"
 #include "support/windowfiles.h"
 
@@ -24,7 +29,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -35,6 +43,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using readercommands::idleCaption;
 using readercommands::runCaption;
@@ -237,9 +246,16 @@ private slots:
     void textsOfFailedOpeningAndInit();
     void failedFinalWrite_data();
     void failedFinalWrite();
+    void editorChangesWaitForTheRunsEnd_data();
+    void editorChangesWaitForTheRunsEnd();
 
 private:
     void makeWindow();
+    // The program's own main window, the one the editor reaches, started on
+    // these user definitions with slot `chosen` chosen, in place of the
+    // fixture's window.
+    void startProgram(const QList<cardDefinitionClass> &stored, qint64 chosen);
+    QString definitionsPath() const;
     void runTest();   // a test read, as the test button starts it
     void runMany();   // a run, as the start button starts it
     QString decoded(const QByteArray &data);
@@ -290,6 +306,30 @@ void TestReadLoop::makeWindow()
 {
     m_window = windowWithFilesIn(m_folders->documents());
     QVERIFY(readyToRead(*m_window));
+}
+
+void TestReadLoop::startProgram(const QList<cardDefinitionClass> &stored, qint64 chosen)
+{
+    m_window.reset();
+    // A later start: the identity is known, so no first-run dialog.
+    UserSettings settings;
+    settings.organization = QStringLiteral("lab");
+    settings.name = QStringLiteral("operator");
+    settings.threshold = QStringLiteral("3");
+    const QString dataFolder = QDir(m_folders->documents()).filePath(QStringLiteral("Pelkorafolder"));
+    QVERIFY(QDir().mkpath(dataFolder));
+    writeFileLines(QDir(dataFolder).filePath(QStringLiteral("userSettingFile.txt")), formatUserSettingFile(settings));
+    QVERIFY(QDir().mkpath(QFileInfo(definitionsPath()).path()));
+    writeFileBytes(definitionsPath(), definitionsFileBytes(stored, chosen));
+    // Owned here like the fixture's window; getMainWindow forgets it once deleted.
+    m_window.reset(getMainWindow());
+    QVERIFY(m_window->startedUp());
+    m_window->DeviceListUpdator_Action();
+}
+
+QString TestReadLoop::definitionsPath() const
+{
+    return QDir(m_folders->sharedDocuments()).filePath(QStringLiteral("Pelkorafolder/cardDefinitions.text"));
 }
 
 void TestReadLoop::runTest()
@@ -1463,6 +1503,134 @@ void TestReadLoop::failedFinalWrite()
     QVERIFY(!w.isReading());
     if (!bufferFails)
         QCOMPARE(readFileBytes(w.buffFIle), (w.dataViewText() + QLatin1Char('\n')).toUtf8());
+}
+
+// ---------------------------------------------------------- the editor
+
+void TestReadLoop::editorChangesWaitForTheRunsEnd_data()
+{
+    QTest::addColumn<QString>("change");       // made while card 3 of the run is read
+    QTest::addColumn<QByteArrayList>("statuses");
+    QTest::addColumn<QStringList>("names");    // the user definitions right after it
+    QTest::addColumn<QString>("chosen");       // in the pop-up once the run has ended
+    QTest::addColumn<QString>("nextLine");     // of the next read: "|" shows the end compiled
+    QTest::addColumn<QString>("failsAtEnd");   // "" or the fault of the write at the run's end
+
+    const QByteArrayList six(6, "0");
+    const QByteArrayList errorAtFive{"0", "0", "0", "0", "D"};
+    const QStringList all{"甲", "乙", "丙"};
+    QTest::newRow("削除 of the chosen") << "削除 甲" << six << QStringList{"乙", "丙"} << "乙" << "42|5" << "";
+    QTest::newRow("新規") << "新規" << six << all + QStringList{"新規カード設計"} << "甲" << "3.14" << "";
+    QTest::newRow("複製") << "複製 乙" << six << all + QStringList{"乙の複製"} << "甲" << "3.14" << "";
+    QTest::newRow("完了 of the chosen") << "完了 甲" << six << all << "甲" << "3|1|4" << "";
+    QTest::newRow("インポート") << "インポート" << six << all + QStringList{"取込"} << "甲" << "3.14" << "";
+    QTest::newRow("閉じる after 完了") << "完了 甲 閉じる" << six << all << "甲" << "3|1|4" << "";
+    QTest::newRow("reader error ends the run") << "削除 甲" << errorAtFive << QStringList{"乙", "丙"} << "乙"
+                                               << "42|5" << "";
+    QTest::newRow("write at the end fails") << "完了 甲" << six << all << "甲" << "3|1|4" << "folder";
+}
+
+void TestReadLoop::editorChangesWaitForTheRunsEnd()
+{
+    // The editor is not modal: its buttons work while a run waits for the
+    // reader. Every card of the run must still read as the run began.
+    QFETCH(QString, change);
+    QFETCH(QByteArrayList, statuses);
+    QFETCH(QStringList, names);
+    QFETCH(QString, chosen);
+    QFETCH(QString, nextLine);
+    QFETCH(QString, failsAtEnd);
+
+    startProgram({kFirst, kSecond, kThird}, 3);
+    mainWindow &w = *m_window;
+    // Set after the start-up's compilation: only a later one puts "|"
+    // between the groups.
+    w.PelkoraVerticalBarAtTabFlg = true;
+    QPointer<cardDefSettingWindow> editor = getCardDefSettingWindow();
+    const QString exported = QDir(m_folders->documents()).filePath(QStringLiteral("in.cdef"));
+    writeFileBytes(exported, utf8Lines(exportLines({"取込", "3 Z", "memo 取込", "12", "1234567890", "nonPrepared",
+                                                    "maker", "org", "", ""})));
+    ScriptedReader &reader = scripted();
+    reader.statuses = statuses;
+    reader.data = kCard.toLatin1();
+    const QString unchanged = decoded(reader.data);
+    QCOMPARE(unchanged, QStringLiteral("3.14"));
+
+    QStringList rowsAtChange;
+    QByteArray fileAtChange;
+    std::unique_ptr<UnusableFolder> blocked;
+    bool changed = false;
+    reader.line.onYield = [&](int) {
+        if (reader.fed != 3 || std::exchange(changed, true))
+            return;
+        const QStringList words = change.split(u' ');
+        const QList<QListWidgetItem *> named = editor->CardIDArrayListbox()->findItems(words.value(1), Qt::MatchExactly);
+        const int row = named.isEmpty() ? -1 : editor->CardIDArrayListbox()->row(named.first());
+        if (words[0] == u"新規") {
+            editor->newSettingButton()->click();
+        } else if (words[0] == u"インポート") {
+            m_dialogs->queuePath(exported);
+            editor->inportCardDefinitionButton()->click();
+        } else {
+            editor->CardIDArrayListbox()->setCurrentRow(row);
+            if (words[0] == u"削除") {
+                editor->deleteSettingButton()->click();
+            } else if (words[0] == u"複製") {
+                editor->duplicateSettingButton()->click();
+            } else {
+                editor->editSettingButton()->click();
+                editor->cardDefString()->setText(QStringLiteral("1 1 1 Z"));
+                editor->saveEditButton()->click();
+            }
+        }
+        if (words.last() == u"閉じる")
+            editor->closeCardDefButton()->click();
+        rowsAtChange = comboBoxRows(w.cardListPopup());
+        fileAtChange = readFileBytes(definitionsPath());
+        // Whatever is written from here on shows.
+        writeFileBytes(definitionsPath(), "untouched\n");
+        if (!failsAtEnd.isEmpty())
+            blocked = std::make_unique<UnusableFolder>(QFileInfo(definitionsPath()).path());
+    };
+
+    runMany();
+
+    QVERIFY(changed);
+    const QList<cardDefinitionClass> stored = userDefinitionsIn(w.myCardProc);
+    QCOMPARE(namesOf(stored), names);
+    // At once: the pop-up lists the change and the file holds it.
+    QCOMPARE(rowsAtChange, builtInNames + names);
+    QCOMPARE(fileAtChange, definitionsFileBytes(stored, 3));
+    // The run read every card as it began.
+    QCOMPARE(viewLines(), QStringList(statuses.count("0"), unchanged));
+
+    // Once it ended, what reads use of the chosen definition was compiled
+    // and the file written, unless nothing of it changed; a failed write has
+    // its own box, after the read's.
+    QStringList messages = m_dialogs->messages();
+    if (change == u"インポート")
+        QVERIFY(messages.takeFirst().startsWith(QStringLiteral("以下のカードをインポートします。")));
+    const bool compiled = nextLine.contains(u'|');
+    QCOMPARE(messages.value(0), statuses.contains("D") ? QStringLiteral("Cover open") : QStringLiteral("Card empty"));
+    if (blocked) {
+        QVERIFY(blocked->isBlocked());
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages.at(1).contains(definitionsPath()), qPrintable(messages.at(1)));
+        blocked->restore();
+        QCOMPARE(readFileBytes(definitionsPath()), QByteArray("untouched\n"));
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(readFileBytes(definitionsPath()),
+                 compiled ? definitionsFileBytes(stored, 3) : QByteArray("untouched\n"));
+    }
+    QCOMPARE(w.cardListPopup()->currentText(), chosen);
+    QCOMPARE(w.cardListPopup()->currentIndex(), 3);
+
+    // The next read decodes under the definition the pop-up shows.
+    scripted().data = kCard.toLatin1();
+    runTest();
+    QCOMPARE(viewLines().last(), nextLine);
+    QCOMPARE(decoded(kCard.toLatin1()), nextLine);
 }
 
 int runReadLoopTests(int argc, char **argv)
