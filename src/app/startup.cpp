@@ -137,6 +137,12 @@ void mainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A change of the definitions whose write failed would end with the
+    // program: one more try, reported should it fail again.
+    platform::runGuarded([this] {
+        if (myCardProc.definitionsFileBehind())
+            myCardProc.saveCardDefinitions();
+    });
     QMainWindow::closeEvent(event);
     // The program ends with its main window, whatever other windows are open.
     quitEventLoop(0);

@@ -49,6 +49,7 @@ void CardProcClass::initCardDefinition()
     buffStr = buffTextStreemClass();
     cardDefFile.clear();
     m_saveRefusalReason.clear();
+    m_fileBehind = false;
     oneCardDef = cardDefinitionClass();
     m_cda.fill(cardDefinitionClass());
 
@@ -134,7 +135,13 @@ void CardProcClass::saveCardDefinitions()
         throw platform::IoError(m_saveRefusalNumber, m_saveRefusalSubject, m_saveRefusalReason);
     if (cardDefFile.isEmpty())
         return;
-    platform::TextFile::writeLines(cardDefFile, carddef::cardDefinitionsFileLines(cdaCardTypeNumb, m_cda));
+    try {
+        platform::TextFile::writeLines(cardDefFile, carddef::cardDefinitionsFileLines(cdaCardTypeNumb, m_cda));
+    } catch (const platform::IoError &) {
+        m_fileBehind = true;
+        throw;
+    }
+    m_fileBehind = false;
 }
 
 bool CardProcClass::definitionsFileHolds(int index, const cardDefinitionClass &definition) const

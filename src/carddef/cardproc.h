@@ -113,6 +113,10 @@ public:
     // could not be had) at start: saves are then refused for the rest of the
     // run so that the unread file is never overwritten.
     bool saveRefused() const { return !m_saveRefusalReason.isEmpty(); }
+    // True when the last write of the card definitions file failed, so that
+    // the file is behind the slots: a change then lives only in memory until
+    // the next write, which closing the editor or the program makes.
+    bool definitionsFileBehind() const { return m_fileBehind; }
 
     // ---- properties ----
     QString cardType;          // name of the current definition
@@ -133,6 +137,7 @@ private:
     int m_saveRefusalNumber = 0;
     QString m_saveRefusalSubject;
     QString m_saveRefusalReason;
+    bool m_fileBehind = false;
     bool m_planHeld = false;
     bool m_changedWhileHeld = false;
 };

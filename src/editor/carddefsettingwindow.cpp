@@ -334,11 +334,12 @@ void cardDefSettingWindow::closeEvent(QCloseEvent *event)
 {
     // Every change has brought the pop-up and the plan up to date already;
     // this holds to the same rule in case anything else changed the slots.
-    // A failed write of the definitions file is reported; the window closes
-    // all the same.
+    // A change whose write failed is written now, or it would live in memory
+    // alone. A failed write is reported; the window closes all the same.
     platform::runGuarded([] {
         CardProcClass &proc = processor();
-        if (proc.setupCardListPopupAfterEdit())
+        const bool compiled = proc.setupCardListPopupAfterEdit();
+        if (compiled || proc.definitionsFileBehind())
             proc.saveCardDefinitions();
     });
     if (openEditor() == this)

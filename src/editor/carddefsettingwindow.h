@@ -88,9 +88,9 @@ protected:
     // while it is enabled, that is while a definition is being edited.
     void keyPressEvent(QKeyEvent *event) override;
     // Refills the main window's card pop-up, on the definition chosen there,
-    // and compiles that when it changed (not during a read), writing the
-    // definitions file then; then forgets the window at once, so that the
-    // next request makes a new one.
+    // and compiles that when it changed (not during a read); writes the
+    // definitions file when that compiled or its last write failed; then
+    // forgets the window at once, so that the next request makes a new one.
     void closeEvent(QCloseEvent *event) override;
 
 private:

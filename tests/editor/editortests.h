@@ -87,6 +87,8 @@ private slots:
 
     void failedWriteIsReportedAndRetried();
     void refusedSavesAreReported();
+    void failedWriteIsRetriedAtTheClose_data();
+    void failedWriteIsRetriedAtTheClose();
     void roundTripThroughFreshStart();
 
     // export, import and closing (tst_editorexchange.cpp)

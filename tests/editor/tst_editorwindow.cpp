@@ -16,6 +16,7 @@
 #include "settings/usersettingsfile.h"
 #include "support/exportlines.h"
 #include "support/filebytes.h"
+#include "support/unusablefolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1266,6 +1267,74 @@ void EditorWindowTest::refusedSavesAreReported()
     QCOMPARE(m_dialogs->messages().size(), 4);
     QCOMPARE(rowsOf(w), builtInNames + QStringList{"新規カード設計の複製"});
     QVERIFY(QFileInfo(definitionsPath()).isDir());
+}
+
+void EditorWindowTest::failedWriteIsRetriedAtTheClose_data()
+{
+    QTest::addColumn<QString>("closed");   // the editor, or the main window with the editor open
+    QTest::addColumn<QString>("folder");   // at the close: back, still unusable, or saves refused from the start
+
+    const std::pair<const char *, const char *> states[] = {
+        {"back", "folder back"}, {"unusable", "folder still unusable"}, {"refused", "saves refused"}};
+    for (const char *closed : {"editor", "main window"}) {
+        for (const auto &[folder, name] : states)
+            QTest::addRow("%s closed, %s", closed, name) << QString::fromLatin1(closed) << QString::fromLatin1(folder);
+    }
+}
+
+void EditorWindowTest::failedWriteIsRetriedAtTheClose()
+{
+    // A change whose write failed lives only in memory: the close is its
+    // next chance, also when the program ends with the editor open.
+    QFETCH(QString, closed);
+    QFETCH(QString, folder);
+
+    const bool refused = folder == u"refused";
+    const QList<cardDefinitionClass> before{kFirst, kSecond, kThird};
+    const QList<cardDefinitionClass> afterDelete{kSecond, kThird};
+    if (refused)
+        QVERIFY(QDir().mkpath(definitionsPath()));   // unreadable at start: saves refused
+    QPointer<cardDefSettingWindow> w = start(refused ? QList<cardDefinitionClass>{} : before, 3);
+    std::unique_ptr<UnusableFolder> blocked;
+    if (refused) {
+        w->newSettingButton()->click();
+    } else {
+        blocked = std::make_unique<UnusableFolder>(QFileInfo(definitionsPath()).path());
+        QVERIFY(blocked->isBlocked());
+    }
+    m_dialogs->clear();
+
+    // The chosen definition is deleted; the failure is shown.
+    w->CardIDArrayListbox()->setCurrentRow(3);
+    w->deleteSettingButton()->click();
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(rowsOf(w), builtInNames + namesOf(refused ? QList<cardDefinitionClass>{} : afterDelete));
+    if (folder == u"back")
+        blocked->restore();
+
+    if (closed == u"editor") {
+        w->closeCardDefButton()->click();
+    } else {
+        getMainWindow()->close();
+        // Qt's quit as the last window closes is no business of later tests.
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    }
+
+    QVERIFY(!(closed == u"editor" ? static_cast<QWidget *>(w) : getMainWindow())->isVisible());
+    const QStringList messages = m_dialogs->messages();
+    if (refused) {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(QFileInfo(definitionsPath()).isDir());
+    } else if (folder == u"back") {
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(afterDelete, 3));
+    } else {
+        // One box for the second failure; the file is as it was before.
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages.at(1).contains(definitionsPath()), qPrintable(messages.at(1)));
+        blocked->restore();
+        QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(before, 3));
+    }
 }
 
 void EditorWindowTest::roundTripThroughFreshStart()
