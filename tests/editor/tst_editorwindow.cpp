@@ -13,9 +13,9 @@
 #include "platform/clickablelabel.h"
 #include "platform/clock.h"
 #include "platform/serialportlist.h"
-#include "settings/usersettingsfile.h"
 #include "support/exportlines.h"
 #include "support/filebytes.h"
+#include "support/laterstart.h"
 #include "support/unusablefolder.h"
 
 #include <QAction>
@@ -119,15 +119,7 @@ void EditorWindowTest::init()
     QVERIFY(m_folders->isValid());
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_beeps = std::make_unique<BeepCounter>();
-    // A later start: the identity is known, so no first-run dialog.
-    const QString dataFolder = QDir(m_folders->documents()).filePath(QStringLiteral("Pelkorafolder"));
-    QVERIFY(QDir().mkpath(dataFolder));
-    UserSettings settings;
-    settings.organization = QStringLiteral("lab");
-    settings.name = QStringLiteral("operator");
-    settings.threshold = QStringLiteral("3");
-    writeFileLines(QDir(dataFolder).filePath(QStringLiteral("userSettingFile.txt")),
-                   formatUserSettingFile(settings));
+    QVERIFY(writeKnownIdentity(*m_folders));
 }
 
 void EditorWindowTest::cleanup()
@@ -140,7 +132,7 @@ void EditorWindowTest::cleanup()
 
 QString EditorWindowTest::definitionsPath() const
 {
-    return QDir(m_folders->sharedDocuments()).filePath(QStringLiteral("Pelkorafolder/cardDefinitions.text"));
+    return definitionsFileIn(*m_folders);
 }
 
 cardDefSettingWindow *EditorWindowTest::start(const QList<cardDefinitionClass> &stored, qint64 chosen)
@@ -1310,7 +1302,7 @@ void EditorWindowTest::failedWriteIsRetriedAtTheClose()
     QCOMPARE(m_dialogs->messages().size(), 1);
     QCOMPARE(rowsOf(w), builtInNames + namesOf(refused ? QList<cardDefinitionClass>{} : afterDelete));
     if (folder == u"back")
-        blocked->restore();
+        QVERIFY(blocked->restore());
 
     if (closed == u"editor") {
         w->closeCardDefButton()->click();
@@ -1332,7 +1324,7 @@ void EditorWindowTest::failedWriteIsRetriedAtTheClose()
         // One box for the second failure; the file is as it was before.
         QCOMPARE(messages.size(), 2);
         QVERIFY2(messages.at(1).contains(definitionsPath()), qPrintable(messages.at(1)));
-        blocked->restore();
+        QVERIFY(blocked->restore());
         QCOMPARE(readFileBytes(definitionsPath()), definitionsFileBytes(before, 3));
     }
 }

@@ -10,6 +10,7 @@
 #include "support/beepcounter.h"
 #include "support/fakereader.h"
 #include "support/filebytes.h"
+#include "support/laterstart.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 
@@ -116,10 +117,7 @@ private slots:
 private:
     mainWindow *window() const { return getMainWindow(); }
     QString settingsPath() const { return window()->userSettingFile; }
-    QString definitionsPath() const
-    {
-        return QDir(m_folders->sharedDocuments()).filePath(QStringLiteral("Pelkorafolder/cardDefinitions.text"));
-    }
+    QString definitionsPath() const { return definitionsFileIn(*m_folders); }
 
     std::unique_ptr<TempFolders> m_folders;
     std::unique_ptr<ScriptedDialogs> m_dialogs;

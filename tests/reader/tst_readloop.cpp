@@ -9,13 +9,13 @@
 #include "platform/yieldevents.h"
 #include "reader/readercommands.h"
 #include "scriptedline.h"
-#include "settings/usersettingsfile.h"
 #include "support/beepcounter.h"
 #include "support/comboboxrows.h"
 #include "support/definitionsfile.h"
 #include "support/exportlines.h"
 #include "support/fakereader.h"
 #include "support/filebytes.h"
+#include "support/laterstart.h"
 #include "support/scripteddialogs.h"
 #include "support/tempfolders.h"
 #include "support/unusablefolder.h"
@@ -311,14 +311,7 @@ void TestReadLoop::makeWindow()
 void TestReadLoop::startProgram(const QList<cardDefinitionClass> &stored, qint64 chosen)
 {
     m_window.reset();
-    // A later start: the identity is known, so no first-run dialog.
-    UserSettings settings;
-    settings.organization = QStringLiteral("lab");
-    settings.name = QStringLiteral("operator");
-    settings.threshold = QStringLiteral("3");
-    const QString dataFolder = QDir(m_folders->documents()).filePath(QStringLiteral("Pelkorafolder"));
-    QVERIFY(QDir().mkpath(dataFolder));
-    writeFileLines(QDir(dataFolder).filePath(QStringLiteral("userSettingFile.txt")), formatUserSettingFile(settings));
+    QVERIFY(writeKnownIdentity(*m_folders));
     QVERIFY(QDir().mkpath(QFileInfo(definitionsPath()).path()));
     writeFileBytes(definitionsPath(), definitionsFileBytes(stored, chosen));
     // Owned here like the fixture's window; getMainWindow forgets it once deleted.
@@ -329,7 +322,7 @@ void TestReadLoop::startProgram(const QList<cardDefinitionClass> &stored, qint64
 
 QString TestReadLoop::definitionsPath() const
 {
-    return QDir(m_folders->sharedDocuments()).filePath(QStringLiteral("Pelkorafolder/cardDefinitions.text"));
+    return definitionsFileIn(*m_folders);
 }
 
 void TestReadLoop::runTest()
@@ -1616,7 +1609,7 @@ void TestReadLoop::editorChangesWaitForTheRunsEnd()
         QVERIFY(blocked->isBlocked());
         QCOMPARE(messages.size(), 2);
         QVERIFY2(messages.at(1).contains(definitionsPath()), qPrintable(messages.at(1)));
-        blocked->restore();
+        QVERIFY(blocked->restore());
         QCOMPARE(readFileBytes(definitionsPath()), QByteArray("untouched\n"));
     } else {
         QCOMPARE(messages.size(), 1);

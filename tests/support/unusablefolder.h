@@ -26,12 +26,12 @@ public:
     // False when the folder could not be replaced: the test has no fault to show.
     bool isBlocked() const { return m_blocked; }
 
-    void restore()
+    // False when the folder could not be put back.
+    bool restore()
     {
         if (!QFileInfo(m_aside).isDir())
-            return;
-        QFile::remove(m_path);
-        QDir().rename(m_aside, m_path);
+            return QFileInfo(m_path).isDir();
+        return QFile::remove(m_path) && QDir().rename(m_aside, m_path);
     }
 
 private:
